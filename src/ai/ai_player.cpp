@@ -1,0 +1,251 @@
+#include "ai/ai_player.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "platform/log.h"
+#include "rules/pawn_move.h"
+
+namespace quorvane {
+
+namespace {
+
+// Enough for any position: at most eight pawns with four moves each.
+constexpr std::size_t kMovesPerPosition = 32;
+
+std::uint64_t ClockSeed() {
+    // The counter keeps two players created within one clock tick apart.
+    static std::atomic<std::uint64_t> counter{0};
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(ticks) ^
+           (counter.fetch_add(1, std::memory_order_relaxed) * 0x9E3779B97F4A7C15ULL);
+}
+
+int CheckedDepth(int depth) {
+    if (depth < 1) {
+        throw std::invalid_argument("AIPlayer needs a search depth of at least 1, not " +
+                                    std::to_string(depth));
+    }
+    return depth;
+}
+
+Difficulty DifficultyOf(const std::unique_ptr<Profile>& profile) {
+    return profile ? profile->Difficulty_() : Difficulty::DIFFICULTY_MEDIUM;
+}
+
+}  // namespace
+
+AIPlayer::AIPlayer(PlayerNum num, PlayerType type, bool isBlack, Engine& engine,
+                   std::unique_ptr<Profile> profile, std::optional<std::uint64_t> seed)
+    : Player(num, type, isBlack, DifficultyOf(profile)),
+      engine_(engine),
+      profile_(profile ? std::move(profile)
+                       : Profile::Instance(Difficulty::DIFFICULTY_MEDIUM, engine)),
+      random_(seed ? *seed : ClockSeed()),
+      maxDepth_(CheckedDepth(profile_->Depth())),
+      evaluator_(profile_->GetEvaluator()),
+      lookup_(profile_->CacheCapacity(), maxDepth_),
+      moveLists_(static_cast<std::size_t>(maxDepth_) + 1) {
+    for (std::vector<Move>& list : moveLists_) {
+        list.reserve(kMovesPerPosition);
+    }
+    ties_.reserve(kMovesPerPosition);
+}
+
+AIPlayer::~AIPlayer() {
+    Stop();
+}
+
+void AIPlayer::Play() {
+    RunTurn(std::stop_token{});
+}
+
+void AIPlayer::PlayAsync() {
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    worker_ = std::jthread([this](std::stop_token stop) {
+        try {
+            RunTurn(std::move(stop));
+        } catch (const std::exception& error) {
+            // Nothing on this thread could handle it; ending the process would lose the game.
+            log::Error(std::string("Computer player search failed: ") + error.what());
+        }
+    });
+}
+
+void AIPlayer::Stop() {
+    if (!worker_.joinable()) {
+        return;
+    }
+    worker_.request_stop();
+    // From the search thread itself (a handler) the stop is all that can be done.
+    if (worker_.get_id() != std::this_thread::get_id()) {
+        worker_.join();
+    }
+}
+
+void AIPlayer::RunTurn(std::stop_token stop) {
+    stop_ = std::move(stop);
+    const std::vector<Move> moves = engine_.GetAllMoves(IsBlack);
+    const ScoredMove best = moves.empty() ? ScoredMove{} : FindBestScored(moves);
+    if (Stopped()) {
+        return;
+    }
+    if (best.move) {
+        NotifyMoveAvailable(*best.move);
+    } else {
+        NotifyResult(engine_.GameOver());
+    }
+}
+
+Move AIPlayer::FindBest(const std::vector<Move>& moves) {
+    const ScoredMove best = FindBestScored(moves);
+    if (!best.move) {
+        throw std::logic_error(Stopped() ? "The search was stopped" : "The game is over");
+    }
+    return *best.move;
+}
+
+AIPlayer::ScoredMove AIPlayer::FindBestScored(const std::vector<Move>& moves) {
+    if (moves.empty()) {
+        throw std::invalid_argument("No moves in the list");
+    }
+    nodes_ = 0;
+    return SearchRoot();
+}
+
+float AIPlayer::DepthBonus(int depth) const {
+    return 1.0F - static_cast<float>(maxDepth_ - depth) / static_cast<float>(maxDepth_);
+}
+
+// The root differs from Negamax in two ways: it never answers from the table (which has no
+// move to give), and after the first move it searches with a window one point below the best,
+// so that an equal score comes back exact and a worse one fails low. Only true ties are drawn
+// from.
+AIPlayer::ScoredMove AIPlayer::SearchRoot() {
+    const BoardState& root = engine_.GetBoardState();
+    ++nodes_;
+    if (engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
+        return Leaf(root, maxDepth_, IsBlack);
+    }
+    std::vector<Move>& moves = MovesAt(maxDepth_);
+    GenerateMoves(root, IsBlack, moves);
+    if (moves.empty()) {
+        return Leaf(root, maxDepth_, IsBlack);
+    }
+    int best = std::numeric_limits<int>::min();
+    ties_.clear();
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const int low = i == 0 ? kLowestScore : best - 1;
+        engine_.MakeMove(moves[i]);
+        const ScoredMove child =
+            Negamax(engine_.GetBoardState(), maxDepth_ - 1, -kHighestScore, -low, !IsBlack);
+        engine_.UndoMove();
+        if (Stopped()) {
+            return {};
+        }
+        const int score = -child.score;
+        if (score > best) {
+            best = score;
+            ties_.clear();
+        }
+        if (score == best) {
+            ties_.push_back(i);
+        }
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, ties_.size() - 1);
+    const Move chosen = moves[ties_[pick(random_)]];
+    lookup_.Store(root, TTable::Entry{maxDepth_, TTable::ValueType::EXACT, best});
+    return {chosen, best};
+}
+
+AIPlayer::ScoredMove AIPlayer::Negamax(const BoardState& position, int depth, int low, int hi,
+                                       bool isBlack) {
+    ++nodes_;
+    if (Stopped()) {
+        return {};
+    }
+    const int lowAtEntry = low;
+    if (const auto entry = lookup_.Get(position); entry && entry->depth >= depth) {
+        if (entry->valueType == TTable::ValueType::EXACT) {
+            return {std::nullopt, entry->value};
+        }
+        if (entry->valueType == TTable::ValueType::LOWERBOUND) {
+            low = std::max(low, entry->value);
+        } else {
+            hi = std::min(hi, entry->value);
+        }
+        if (low >= hi) {
+            return {std::nullopt, entry->value};
+        }
+    }
+    if (depth == 0 || engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
+        return Leaf(position, depth, isBlack);
+    }
+    std::vector<Move>& moves = MovesAt(depth);
+    GenerateMoves(position, isBlack, moves);
+    if (moves.empty()) {
+        return Leaf(position, depth, isBlack);
+    }
+    // The first of equal moves stands: below the root only the score matters.
+    ScoredMove best{std::nullopt, std::numeric_limits<int>::min()};
+    for (const Move& move : moves) {
+        engine_.MakeMove(move);
+        const ScoredMove child = Negamax(engine_.GetBoardState(), depth - 1, -hi, -low, !isBlack);
+        engine_.UndoMove();
+        if (Stopped()) {
+            return {};  // a cut-short result is neither used nor stored
+        }
+        if (-child.score > best.score) {
+            best = {move, -child.score};
+        }
+        low = std::max(low, best.score);
+        if (low >= hi) {
+            break;
+        }
+    }
+    TTable::ValueType type = TTable::ValueType::EXACT;
+    if (best.score <= lowAtEntry) {
+        type = TTable::ValueType::UPPERBOUND;
+    } else if (best.score >= hi) {
+        type = TTable::ValueType::LOWERBOUND;
+    }
+    lookup_.Store(position, TTable::Entry{depth, type, best.score});
+    return best;
+}
+
+AIPlayer::ScoredMove AIPlayer::Leaf(const BoardState& position, int depth, bool isBlack) {
+    const int score = evaluator_.Score(position, DepthBonus(depth));
+    return {std::nullopt, isBlack ? -score : score};
+}
+
+std::vector<Move>& AIPlayer::MovesAt(int depth) {
+    const auto index = static_cast<std::size_t>(depth);
+    if (index >= moveLists_.size()) {
+        // Only a caller asking for more than the profile's depth gets here, before recursing.
+        moveLists_.resize(index + 1);
+    }
+    return moveLists_[index];
+}
+
+// The engine's move order (pushes, double pushes, a-side then h-side captures), written into a
+// reused list instead of a new one.
+void AIPlayer::GenerateMoves(const BoardState& position, bool isBlack, std::vector<Move>& out) {
+    const PawnMove& generator = PawnMove::Instance(isBlack);
+    const Bitboard own = isBlack ? position.BlackPawns : position.WhitePawns;
+    const Bitboard other = isBlack ? position.WhitePawns : position.BlackPawns;
+    const Bitboard empty = BitBoardUtils::EmptySquares(own, other);
+    out.clear();
+    const Bitboard single = generator.SinglePushTargets(own, empty, out);
+    generator.DoublePushTargets(empty, single, out);
+    generator.CaptureTargetsASide(own, other, position.EP, out);
+    generator.CaptureTargetsHSide(own, other, position.EP, out);
+}
+
+}  // namespace quorvane

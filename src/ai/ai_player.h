@@ -1,0 +1,102 @@
+#pragma once
+// The computer's seat: a depth-limited negamax with alpha-beta pruning and a transposition
+// table, scored by its profile's evaluator, choosing uniformly at random among the root moves
+// whose score equals the best exactly.
+//
+// Ownership: owns its profile (and so its evaluator), its table, its random generator and its
+// search thread; the engine is shared with the game and must outlive the player.
+// The search makes and undoes moves on the engine's live position and leaves it as it found it,
+// also when stopped. While a search runs nothing else may use the engine.
+// Threads: PlayAsync searches on a thread the player owns and announces the result there.
+// Stop() (and the destructor) ask that search to stop, wait for it, and guarantee that it
+// announces nothing afterwards. Do not destroy the player from its own OnMoveAvailable handler.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "ai/player.h"
+#include "ai/profile.h"
+#include "ai/scored_move.h"
+#include "ai/t_table.h"
+#include "rules/board_state.h"
+#include "rules/engine.h"
+#include "rules/move.h"
+
+namespace quorvane {
+
+class AIPlayer final : public Player {
+  public:
+    using ScoredMove = quorvane::ScoredMove;
+
+    // The root window: the extremes of int shrunk by 1000, so that both can be negated.
+    static constexpr int kLowestScore = -2147482648;
+    static constexpr int kHighestScore = 2147482647;
+
+    // No profile: the medium one. No seed: one from the clock. The profile's depth must be at
+    // least 1 and its capacity at least 0 (0 disables the table); std::invalid_argument if not.
+    AIPlayer(PlayerNum num, PlayerType type, bool isBlack, Engine& engine,
+             std::unique_ptr<Profile> profile = nullptr,
+             std::optional<std::uint64_t> seed = std::nullopt);
+    ~AIPlayer() override;
+    AIPlayer(const AIPlayer&) = delete;
+    AIPlayer& operator=(const AIPlayer&) = delete;
+
+    // Searches on the calling thread, then announces the move, or the engine's result when
+    // this side has no move.
+    void Play() override;
+    // Plays on the player's own thread and returns at once. Waits first for a previous
+    // search of this player to end.
+    void PlayAsync() override;
+    // Asks a running search to stop and waits for its thread; nothing is announced after the
+    // stop. Returns at once when no search thread exists.
+    void Stop();
+
+    // The move the search chooses in the engine's current position for this side. Throws
+    // std::invalid_argument("No moves in the list") for an empty list, std::logic_error when the
+    // game in the engine is already over.
+    [[nodiscard]] Move FindBest(const std::vector<Move>& moves);
+    // FindBest with the root score (from this side's point of view); the move is none when the
+    // game is over or the search was stopped.
+    [[nodiscard]] ScoredMove FindBestScored(const std::vector<Move>& moves);
+
+    // position must be the engine's live position, isBlack the side to move in it.
+    [[nodiscard]] ScoredMove Negamax(const BoardState& position, int depth, int low, int hi,
+                                     bool isBlack);
+
+    [[nodiscard]] const TTable& lookup() const { return lookup_; }
+    [[nodiscard]] const Profile& profile() const { return *profile_; }
+    [[nodiscard]] int maxDepth() const { return maxDepth_; }
+    // Positions visited by the latest FindBest. Read it only while no search runs.
+    [[nodiscard]] std::uint64_t Nodes() const { return nodes_; }
+    // 1 - (maxDepth - depth) / maxDepth in 32-bit float: 0 at the leaves, 1 at the root.
+    [[nodiscard]] float DepthBonus(int depth) const;
+
+  private:
+    void RunTurn(std::stop_token stop);
+    [[nodiscard]] ScoredMove SearchRoot();
+    [[nodiscard]] ScoredMove Leaf(const BoardState& position, int depth, bool isBlack);
+    [[nodiscard]] std::vector<Move>& MovesAt(int depth);
+    [[nodiscard]] bool Stopped() const { return stop_.stop_requested(); }
+    static void GenerateMoves(const BoardState& position, bool isBlack, std::vector<Move>& out);
+
+    Engine& engine_;
+    std::unique_ptr<Profile> profile_;
+    std::mt19937_64 random_;
+    int maxDepth_;
+    Evaluator& evaluator_;
+    TTable lookup_;
+    std::uint64_t nodes_ = 0;
+    std::stop_token stop_;
+    // One reused list per remaining depth, so the search does not allocate per node.
+    std::vector<std::vector<Move>> moveLists_;
+    std::vector<std::size_t> ties_;
+    // Last member: destroyed first, though the destructor has already joined it.
+    std::jthread worker_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,15 @@
+#pragma once
+// The evaluator of the easy level; it keeps the base class's weights.
+
+#include "ai/evaluator.h"
+
+namespace quorvane {
+
+class EvaluatorEasy final : public Evaluator {
+  public:
+    using Evaluator::Evaluator;
+
+    [[nodiscard]] Difficulty Difficulty_() const override { return Difficulty::DIFFICULTY_EASY; }
+};
+
+}  // namespace quorvane

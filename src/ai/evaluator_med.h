@@ -1,0 +1,15 @@
+#pragma once
+// The evaluator of the medium level; it keeps the base class's weights.
+
+#include "ai/evaluator.h"
+
+namespace quorvane {
+
+class EvaluatorMed final : public Evaluator {
+  public:
+    using Evaluator::Evaluator;
+
+    [[nodiscard]] Difficulty Difficulty_() const override { return Difficulty::DIFFICULTY_MEDIUM; }
+};
+
+}  // namespace quorvane

@@ -1,0 +1,44 @@
+#include "cli/arguments.h"
+
+namespace quorvane {
+
+std::optional<int> ParseWholeNumber(std::string_view text, int min, int max) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+        if (value > max) {
+            return std::nullopt;  // also stops long digit strings before they overflow
+        }
+    }
+    if (value < min) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+SplitArguments SplitOptions(const std::vector<std::string>& args) {
+    SplitArguments split;
+    for (const std::string& arg : args) {
+        (arg.starts_with("--") ? split.options : split.positional).push_back(arg);
+    }
+    return split;
+}
+
+std::string JoinFrom(const std::vector<std::string>& words, std::size_t first) {
+    std::string joined;
+    for (std::size_t i = first; i < words.size(); ++i) {
+        if (!joined.empty()) {
+            joined += ' ';
+        }
+        joined += words[i];
+    }
+    return joined;
+}
+
+}  // namespace quorvane

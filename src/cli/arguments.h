@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers for reading command arguments.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane {
+
+// A whole decimal number in [min, max]: digits only (no sign, spaces or fraction), no overflow.
+[[nodiscard]] std::optional<int> ParseWholeNumber(std::string_view text, int min, int max);
+
+// Arguments starting with "--" are options; the rest are positional, in their order.
+struct SplitArguments {
+    std::vector<std::string> positional;
+    std::vector<std::string> options;
+};
+[[nodiscard]] SplitArguments SplitOptions(const std::vector<std::string>& args);
+
+// The words from index `first` on, joined by single spaces ("" when there are none).
+[[nodiscard]] std::string JoinFrom(const std::vector<std::string>& words, std::size_t first);
+
+}  // namespace quorvane

@@ -1,0 +1,31 @@
+#pragma once
+// Plays one short clip (a WAV file or resource) at a time. Where the machine has no audio
+// output the player stays silent: no sound effect is created at all, and the first such
+// player of the process logs one warning. Main thread only.
+
+#include <QObject>
+#include <QUrl>
+
+class QSoundEffect;
+
+namespace quorvane {
+
+class SoundPlayer : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit SoundPlayer(QObject* parent = nullptr);
+
+    void SetClip(const QUrl& clip);
+    // Plays the clip from its start; does nothing without a clip or without audio.
+    void Play();
+
+    [[nodiscard]] const QUrl& Clip() const { return clip_; }
+    [[nodiscard]] bool IsSilent() const { return effect_ == nullptr; }
+
+  private:
+    QUrl clip_;
+    QSoundEffect* effect_ = nullptr;  // a child of this player; null when silent
+};
+
+}  // namespace quorvane

@@ -1,0 +1,143 @@
+#pragma once
+// The board view: a ten-by-ten grid of the 64 squares framed by file letters and rank numbers.
+//
+// The board knows no rules. The game controller tells it what to show (pawn pictures through
+// MakeMove, tints through the highlight operations) and hears about every tap through
+// OnSquareClicked. The grid is built once, when the board is first shown or at the first
+// NewGame, and reused for every game; reversing it puts Black at the bottom. Squares and labels
+// are owned by the board through Qt. Main thread only.
+
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/routine.h"
+#include "play/board_event_args.h"
+#include "play/board_templates.h"
+#include "play/color.h"
+#include "play/square.h"
+#include "rules/move.h"
+
+class QLabel;
+
+namespace quorvane {
+
+class FrameLoop;
+class GridContainer;
+
+class Board : public QWidget {
+    Q_OBJECT
+
+public:
+    // The loop runs the pulse routines and must outlive the board.
+    explicit Board(FrameLoop& loop, QWidget* parent = nullptr);
+
+    // Builds the grid if needed, puts the pawns in the starting position, clears every tint
+    // and turns the grid when the requested orientation differs from the present one.
+    void NewGame(bool whiteAtTheBottom);
+
+    // Shows a played move: pictures only, tints untouched. Every square number used here and
+    // in the highlight operations must be 0..63 with the grid built; otherwise
+    // std::out_of_range is thrown.
+    void MakeMove(const Move& move);
+
+    // Tints (enable) or clears the target square of every move; an empty span does nothing.
+    void HighlightSquaresForHint(std::span<const Move> moves, bool enable);
+
+    // Marks or clears the from- and to-square of a move; no move does nothing. Marking with
+    // pulsate starts HighlightMoveWithAnim on the frame loop: both squares are red on return.
+    void HighlightSquaresForMove(const std::optional<Move>& move, bool enable, bool pulsate);
+
+    // Two red flashes of 0.15 s with 0.15 s gaps in game time, then the played-move tint. It
+    // runs every step whatever else tints the squares meanwhile.
+    Routine HighlightMoveWithAnim(Move move);
+
+    void InitSquaresIfNotDone();
+
+    Event<Board, BoardEventArgs> OnSquareClicked;
+
+    // Empty until the grid is built; then the 64 squares by number.
+    [[nodiscard]] const std::map<int, Square*>& allSquares() const { return allSquares_; }
+    [[nodiscard]] bool whiteAtTheBottom() const { return whiteAtTheBottom_; }
+    // The container of the 100 grid elements, in display order.
+    [[nodiscard]] GridContainer& gridContainer() const { return *grid_; }
+
+    [[nodiscard]] Color allowedMovesHighlightColor() const { return allowedMovesHighlightColor_; }
+    void SetAllowedMovesHighlightColor(Color color) { allowedMovesHighlightColor_ = color; }
+    [[nodiscard]] Color playedMoveHighlightColor() const { return playedMoveHighlightColor_; }
+    void SetPlayedMoveHighlightColor(Color color) { playedMoveHighlightColor_ = color; }
+    [[nodiscard]] Color pulsingColor() const { return pulsingColor_; }
+    void SetPulsingColor(Color color) { pulsingColor_ = color; }
+
+    // The six pictures, as resource paths of SVG files. They are handed to the squares when
+    // the grid is built, so set them before that.
+    [[nodiscard]] const QString& blackSquareSprite() const { return blackSquareSprite_; }
+    void SetBlackSquareSprite(QString path) { blackSquareSprite_ = std::move(path); }
+    [[nodiscard]] const QString& whiteSquareSprite() const { return whiteSquareSprite_; }
+    void SetWhiteSquareSprite(QString path) { whiteSquareSprite_ = std::move(path); }
+    [[nodiscard]] const QString& whitePawnBlackSquareSprite() const {
+        return whitePawnBlackSquareSprite_;
+    }
+    void SetWhitePawnBlackSquareSprite(QString path) {
+        whitePawnBlackSquareSprite_ = std::move(path);
+    }
+    [[nodiscard]] const QString& whitePawnWhiteSquareSprite() const {
+        return whitePawnWhiteSquareSprite_;
+    }
+    void SetWhitePawnWhiteSquareSprite(QString path) {
+        whitePawnWhiteSquareSprite_ = std::move(path);
+    }
+    [[nodiscard]] const QString& blackPawnBlackSquareSprite() const {
+        return blackPawnBlackSquareSprite_;
+    }
+    void SetBlackPawnBlackSquareSprite(QString path) {
+        blackPawnBlackSquareSprite_ = std::move(path);
+    }
+    [[nodiscard]] const QString& blackPawnWhiteSquareSprite() const {
+        return blackPawnWhiteSquareSprite_;
+    }
+    void SetBlackPawnWhiteSquareSprite(QString path) {
+        blackPawnWhiteSquareSprite_ = std::move(path);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return width; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void AddSquares(GridContainer& parent);
+    void AddBoardRow(int row, GridContainer& parent);
+    void AddFileNamesRow(LabelTemplate labelTemplate, GridContainer& parent);
+    QWidget* AddLabel(LabelTemplate labelTemplate, GridContainer& parent, const QString& text);
+    void SquareClicked(Square& sender, const EmptyEventArgs& e);
+    void ReverseGrid();
+    void ScaleLabels(int cellSize);
+    [[nodiscard]] Square& SquareAt(int number) const;
+
+    FrameLoop& loop_;
+    GridContainer* grid_;
+    std::map<int, Square*> allSquares_;
+    std::vector<QLabel*> frameTexts_;
+    bool whiteAtTheBottom_ = true;
+
+    Color allowedMovesHighlightColor_ = kCyan;
+    Color playedMoveHighlightColor_ = kGreen;
+    Color pulsingColor_ = kRed;
+
+    QString blackSquareSprite_;
+    QString whiteSquareSprite_;
+    QString whitePawnBlackSquareSprite_;
+    QString whitePawnWhiteSquareSprite_;
+    QString blackPawnBlackSquareSprite_;
+    QString blackPawnWhiteSquareSprite_;
+};
+
+}  // namespace quorvane

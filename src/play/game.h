@@ -1,0 +1,90 @@
+#pragma once
+// Runs one game of the user against the computer on a board view.
+//
+// The user's taps arrive through the board's OnSquareClicked; the computer searches on its own
+// thread and its move comes back through the dispatcher, which FrameStep() drains on the main
+// thread. Everything here runs on the main thread except the search. A new game, or the
+// destruction of the controller, first stops and joins the computer's search and drops whatever
+// the old game had queued, so no move of an old game ever reaches a new one.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ai/difficulty.h"
+#include "ai/player.h"
+#include "platform/event.h"
+#include "play/board_event_args.h"
+#include "play/dispatcher.h"
+#include "play/game_finished_event_args.h"
+#include "play/turn_change_event_args.h"
+#include "rules/engine.h"
+#include "rules/move.h"
+
+namespace quorvane {
+
+class Board;
+
+class Game {
+public:
+    // The board must outlive the controller.
+    explicit Game(Board& board, Dispatcher& dispatcher = Dispatcher::Instance());
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Event<Game, GameFinishedEventArgs> GameFinished;
+    Event<Game, TurnChangeEventArgs> TurnChanged;
+
+    void NewGameInit(bool playBlack, Difficulty difficulty);
+
+    // The per-frame step: applies what the computer announced since the last frame.
+    void FrameStep();
+
+    [[nodiscard]] std::string GetWhoseTurnStatus() const;
+    [[nodiscard]] static std::optional<Move> GetMoveWithToSquare(
+        const std::optional<std::vector<Move>>& moves, int target);
+
+    void SwitchTurn();
+    bool ShowResultIfFinished(int result);
+    void MakeMove(const Move& move, bool fromAI);
+    void HandleAIMove(const std::optional<Move>& move, int lastResult);
+    void OnSquareClicked(Board& sender, const BoardEventArgs& e);
+
+    // Seeds the computer players of later games (tests and reproducible play); none = the clock.
+    void SetAISeed(std::optional<std::uint64_t> seed) { aiSeed_ = seed; }
+
+    [[nodiscard]] const Engine& engine() const { return engine_; }
+    [[nodiscard]] bool gameFinished() const { return gameFinished_; }
+    [[nodiscard]] bool moveSelected() const { return moveSelected_; }
+    [[nodiscard]] int currentPlayer() const { return currentPlayer_; }
+    [[nodiscard]] bool IsAIsTurn() const;
+    // The seat at index 0 (user) or 1 (computer); null before the first game.
+    [[nodiscard]] const Player* player(int index) const { return players_[index].get(); }
+
+private:
+    // Runs on the search thread: only queues the move for the main thread.
+    void OnAIMoveAvailable(const std::weak_ptr<const int>& game, const MoveEventArgs& e);
+    void StopComputer();
+    [[nodiscard]] Player& SeatToMove() const { return *players_[currentPlayer_]; }
+
+    Board& board_;
+    Dispatcher& dispatcher_;
+    Engine engine_;
+    std::array<std::unique_ptr<Player>, 2> players_;
+    int currentPlayer_ = 0;
+    bool gameFinished_ = false;
+    std::optional<std::vector<Move>> lastHighlighted_;
+    bool moveSelected_ = false;
+    std::optional<Move> lastMove_;
+    SubscriptionId boardSubscription_ = 0;
+    // One token per game; queued computer moves hold it weakly and are dropped once it is gone.
+    std::shared_ptr<const int> currentGame_;
+    std::optional<std::uint64_t> aiSeed_;
+};
+
+}  // namespace quorvane

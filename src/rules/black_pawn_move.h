@@ -1,0 +1,28 @@
+#pragma once
+// Black's direction answers: ahead is toward rank 1 (square number + 8, mask >> 8).
+
+#include "rules/bit_board_utils.h"
+#include "rules/pawn_move_algorithms.h"
+
+namespace quorvane {
+
+class BlackPawnMove final : public PawnMoveAlgorithms<BlackPawnMove> {
+public:
+    static constexpr bool kIsBlack = true;
+    static constexpr Bitboard InitialRank = BitBoardUtils::SeventhRank;
+    static constexpr Bitboard LastRank = BitBoardUtils::FirstRank;
+    static constexpr Bitboard DoublePushRank = BitBoardUtils::FifthRank;
+
+    [[nodiscard]] static constexpr Bitboard Single(Bitboard m) { return m >> 8; }
+    [[nodiscard]] static constexpr Bitboard Double(Bitboard m) { return m >> 16; }
+    [[nodiscard]] static constexpr Bitboard HDiagonal(Bitboard m) { return m >> 9; }
+    [[nodiscard]] static constexpr Bitboard ADiagonal(Bitboard m) { return m >> 7; }
+    [[nodiscard]] static constexpr int HDiagonalBehind(int sq) { return sq - 9; }
+    [[nodiscard]] static constexpr int ADiagonalBehind(int sq) { return sq - 7; }
+    [[nodiscard]] static constexpr int Ahead(int sq) { return sq + 8; }
+    [[nodiscard]] static constexpr int Behind(int sq) { return sq - 8; }
+    [[nodiscard]] static constexpr int TwoAhead(int sq) { return sq + 16; }
+    [[nodiscard]] static constexpr int TwoBehind(int sq) { return sq - 16; }
+};
+
+}  // namespace quorvane

@@ -1,0 +1,65 @@
+#pragma once
+// A position: the two pawn sets, their counts, the en-passant record, the side to move and the
+// Zobrist hash of the pawn placement. A plain value type.
+//
+// Set and Clear keep counts and hash in step with the sets (two XORs, no rehash). They never
+// look at the other colour's set: keeping the sets disjoint is the caller's task.
+
+#include <cstdint>
+
+#include "rules/bit_board_utils.h"
+#include "rules/en_passant.h"
+#include "rules/zobrist_hash.h"
+
+namespace quorvane {
+
+class BoardState {
+public:
+    Bitboard WhitePawns;
+    Bitboard BlackPawns;
+    int WhiteCount;
+    int BlackCount;
+    EnPassant EP;
+    bool BlacksTurn;
+    std::uint64_t Hash;
+
+    // The start: pawns on ranks 2 and 7, White to move, en passant unavailable.
+    BoardState();
+    BoardState(Bitboard white, Bitboard black);
+    BoardState(Bitboard white, Bitboard black, bool blacksTurn);
+    BoardState(Bitboard white, Bitboard black, const EnPassant& ep, bool blacksTurn);
+
+    // Puts a pawn of that colour on the square; does nothing if one is already there.
+    void Set(int squareNum, bool isBlack) {
+        const Bitboard mask = BitBoardUtils::GetMask(squareNum);
+        Bitboard& pawns = isBlack ? BlackPawns : WhitePawns;
+        if ((pawns & mask) != 0) {
+            return;
+        }
+        Hash = ZobristHash::Hash(Hash, isBlack, squareNum, false);
+        pawns |= mask;
+        ++(isBlack ? BlackCount : WhiteCount);
+    }
+
+    // Takes a pawn of that colour off the square; does nothing if none is there.
+    void Clear(int squareNum, bool isBlack) {
+        const Bitboard mask = BitBoardUtils::GetMask(squareNum);
+        Bitboard& pawns = isBlack ? BlackPawns : WhitePawns;
+        if ((pawns & mask) == 0) {
+            return;
+        }
+        Hash = ZobristHash::Hash(Hash, isBlack, squareNum, true);
+        pawns &= ~mask;
+        --(isBlack ? BlackCount : WhiteCount);
+    }
+
+    // Same pawns, counts and en-passant record; BlacksTurn and Hash are not compared.
+    [[nodiscard]] bool Equals(const BoardState& other) const {
+        return WhitePawns == other.WhitePawns && BlackPawns == other.BlackPawns &&
+               WhiteCount == other.WhiteCount && BlackCount == other.BlackCount &&
+               EP.Equals(other.EP);
+    }
+    [[nodiscard]] bool operator==(const BoardState& other) const { return Equals(other); }
+};
+
+}  // namespace quorvane

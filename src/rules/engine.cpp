@@ -1,0 +1,148 @@
+#include "rules/engine.h"
+
+#include "rules/black_pawn_move.h"
+#include "rules/white_pawn_move.h"
+
+namespace quorvane {
+namespace {
+
+// Every pawn can advance at most six times, so no game from any position is longer.
+constexpr std::size_t kMaxGameLength = 16 * 6;
+
+const PawnMove& MovesOf(bool isBlack) { return PawnMove::Instance(isBlack); }
+
+}  // namespace
+
+Engine::Engine() {
+    moveStack_.reserve(kMaxGameLength);
+    NewGame();
+}
+
+void Engine::NewGame() {
+    moveStack_.clear();
+    StartFrom(BoardState());
+    NotifyWhitePawnsChanged();
+    NotifyBlackPawnsChanged();
+}
+
+void Engine::SetBoard(const BoardState& position) { StartFrom(position); }
+
+void Engine::StartFrom(const BoardState& position) {
+    boardState_ = position;
+    rootEP_ = position.EP;
+    rootBlacksTurn_ = position.BlacksTurn;
+}
+
+std::vector<Move> Engine::GetAllMoves(bool isBlack) const {
+    const BoardState& s = boardState_;
+    return MovesOf(isBlack).GetAllMoves(s.WhitePawns, s.BlackPawns, s.EP);
+}
+
+std::vector<Move> Engine::GetMovesFrom(int square, bool pawnColorBlack) const {
+    const BoardState& s = boardState_;
+    return MovesOf(pawnColorBlack).GetMoves(square, s.WhitePawns, s.BlackPawns, s.EP);
+}
+
+int Engine::MakeMove(const Move& move) {
+    BoardState& s = boardState_;
+    s.EP.OnMove(move);
+    // The captured pawn goes first, so the two sets never share a square.
+    if (move.Type != MoveType::QUIET) {
+        s.Clear(move.GetCaptureSquare(), move.CapturedColorIsBlack());
+    }
+    s.Clear(move.From, move.IsBlack);
+    s.Set(move.To, move.IsBlack);
+    s.BlacksTurn = !move.IsBlack;
+    moveStack_.push_back(move);
+    NotifyWhitePawnsChanged();
+    NotifyBlackPawnsChanged();
+    return GameOver();
+}
+
+void Engine::UndoMove() {
+    if (moveStack_.empty()) {
+        return;
+    }
+    const Move move = moveStack_.back();
+    moveStack_.pop_back();
+    BoardState& s = boardState_;
+    s.Set(move.From, move.IsBlack);
+    s.Clear(move.To, move.IsBlack);
+    if (move.Type != MoveType::QUIET) {
+        s.Set(move.GetCaptureSquare(), move.CapturedColorIsBlack());
+    }
+    // En passant depends only on the last move, so the move below re-derives it exactly.
+    if (moveStack_.empty()) {
+        s.EP = rootEP_;
+        s.BlacksTurn = rootBlacksTurn_;
+    } else {
+        s.EP.OnMove(moveStack_.back());
+        s.BlacksTurn = !moveStack_.back().IsBlack;
+    }
+    NotifyWhitePawnsChanged();
+    NotifyBlackPawnsChanged();
+}
+
+int Engine::GameOver() {
+    const BoardState& s = boardState_;
+    if (s.BlackPawns == 0) {
+        winMethod = WinMethod::ELIMINATION;
+        return RESULT_WHITE_WINS;
+    }
+    if (s.WhitePawns == 0) {
+        winMethod = WinMethod::ELIMINATION;
+        return RESULT_BLACK_WINS;
+    }
+    if ((s.BlackPawns & BitBoardUtils::FirstRank) != 0) {
+        winMethod = WinMethod::LAST_RANK_REACHED;
+        return RESULT_BLACK_WINS;
+    }
+    if ((s.WhitePawns & BitBoardUtils::EighthRank) != 0) {
+        winMethod = WinMethod::LAST_RANK_REACHED;
+        return RESULT_WHITE_WINS;
+    }
+    // Both sides are asked with the one en-passant record, whoever made the double push.
+    const bool whiteCanMove = WhitePawnMove::AnyMove(s.WhitePawns, s.BlackPawns, s.EP);
+    const bool blackCanMove = BlackPawnMove::AnyMove(s.WhitePawns, s.BlackPawns, s.EP);
+    if (!whiteCanMove && !blackCanMove) {
+        return RESULT_DRAWN;
+    }
+    if (s.BlacksTurn && !blackCanMove) {
+        winMethod = WinMethod::NO_MOVES;
+        return RESULT_WHITE_WINS;
+    }
+    if (!s.BlacksTurn && !whiteCanMove) {
+        winMethod = WinMethod::NO_MOVES;
+        return RESULT_BLACK_WINS;
+    }
+    winMethod = WinMethod::NONE;
+    return RESULT_GAME_NOT_OVER;
+}
+
+void Engine::NotifyWhitePawnsChanged() {
+    if (WhitePawnsChanged.HasSubscribers()) {
+        WhitePawnsChanged.Raise(*this, BoardChangeEventArgs{boardState_.WhitePawns});
+    }
+}
+
+void Engine::NotifyBlackPawnsChanged() {
+    if (BlackPawnsChanged.HasSubscribers()) {
+        BlackPawnsChanged.Raise(*this, BoardChangeEventArgs{boardState_.BlackPawns});
+    }
+}
+
+std::string_view ToString(Engine::WinMethod method) {
+    switch (method) {
+        case Engine::WinMethod::NONE:
+            return "NONE";
+        case Engine::WinMethod::ELIMINATION:
+            return "ELIMINATION";
+        case Engine::WinMethod::LAST_RANK_REACHED:
+            return "LAST_RANK_REACHED";
+        case Engine::WinMethod::NO_MOVES:
+            return "NO_MOVES";
+    }
+    return "UNKNOWN";
+}
+
+}  // namespace quorvane

@@ -1,0 +1,65 @@
+#pragma once
+// Counting move sequences through the engine's own operations, the standard check on move
+// generation. A position in which the game is over is not expanded: reached before the last
+// ply it contributes 0. Leaves the engine's position and stack as it found them.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "rules/engine.h"
+#include "rules/move.h"
+
+namespace quorvane {
+
+// What GameOver says of a position; the colour is the winner's.
+enum class PerftOutcome : std::uint8_t {
+    WHITE_ELIMINATION,
+    WHITE_LAST_RANK,
+    WHITE_NO_MOVES,
+    BLACK_ELIMINATION,
+    BLACK_LAST_RANK,
+    BLACK_NO_MOVES,
+    DRAWN,
+    NOT_OVER,
+};
+inline constexpr std::size_t kPerftOutcomeCount = 8;
+
+// "white-elimination", ..., "drawn", "not-over".
+[[nodiscard]] std::string_view ToString(PerftOutcome outcome);
+
+// A GameOver result with the winMethod it left behind.
+[[nodiscard]] PerftOutcome ClassifyOutcome(int result, Engine::WinMethod method);
+
+struct PerftDivision {
+    Move move;
+    std::uint64_t nodes;
+};
+
+struct PerftReport {
+    std::vector<PerftDivision> divisions;  // one per root move, in generation order
+    std::uint64_t nodes = 0;
+    // The positions reached after exactly `depth` moves, by PerftOutcome; filled on request.
+    std::array<std::uint64_t, kPerftOutcomeCount> outcomes{};
+};
+
+class Perft {
+public:
+    // The engine must outlive this object; it is used as it stands (side to move included).
+    explicit Perft(Engine& engine) : engine_(engine) {}
+
+    // The number of positions reached after exactly `depth` moves (1 for depth 0).
+    [[nodiscard]] std::uint64_t Count(int depth);
+
+    // Count split by root move; with `withOutcomes` the last ply is made and classified.
+    [[nodiscard]] PerftReport Divide(int depth, bool withOutcomes);
+
+private:
+    std::uint64_t CountBelow(int depth);
+    std::uint64_t CountWithOutcomes(int depth, PerftReport& report);
+
+    Engine& engine_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,162 @@
+#include "ai/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "ai/ai_player.h"
+#include "ai/evaluator_med.h"
+#include "ai/profile_custom.h"
+#include "ai_test_support.h"
+#include "rules/engine.h"
+#include "rules/position_text.h"
+
+namespace quorvane {
+namespace {
+
+using testing::SetPosition;
+
+struct ScoreCase {
+    const char* name;
+    std::string_view position;
+    float depthBonus;
+    int expected;
+};
+
+class EvaluatorScoreTest : public ::testing::TestWithParam<ScoreCase> {};
+
+TEST_P(EvaluatorScoreTest, ScoresThePositionOfTheEngine) {
+    Engine engine;
+    SetPosition(engine, GetParam().position);
+    EvaluatorMed evaluator(engine);
+    EXPECT_EQ(evaluator.Score(engine.GetBoardState(), GetParam().depthBonus), GetParam().expected);
+}
+
+// Each figure is worked out by hand from the weights: material 20 a pawn, 50 a passer, rank
+// weight (twice for a passer), stacked pawns 2 a pawn (4 on an edge file), a win 500.
+INSTANTIATE_TEST_SUITE_P(
+    Examples, EvaluatorScoreTest,
+    ::testing::Values(ScoreCase{"Start", kStartPosition, 0.0F, 0},
+                      // +50 -50 passers, +3 +3 for e5.
+                      ScoreCase{"PassersOnBothSides", "8/p7/8/4P3/8/8/8/8 w -", 0.0F, 6},
+                      // +20, +100 -50, ranks 0+1, passer ranks 0+1, a-file pair -8.
+                      ScoreCase{"StackedEdgePassers", "8/7p/8/8/8/P7/P7/8 w -", 0.0F, 64},
+                      // The depth bonus only scales a win.
+                      ScoreCase{"StackedEdgePassersWithBonus", "8/7p/8/8/8/P7/P7/8 w -", 0.5F, 64},
+                      // +40, +150 -50, ranks 3, passers 3, three on c -6.
+                      ScoreCase{"ThreeOnFileC", "8/7p/8/8/2P5/2P5/2P5/8 w -", 0.0F, 140},
+                      // Same, three on h cost -12 and the a7 pawn is the black passer.
+                      ScoreCase{"ThreeOnFileH", "8/p7/8/8/7P/7P/7P/8 w -", 0.0F, 134},
+                      // Black has won by elimination: -20 material, -50 passer, win -500 or -1000.
+                      ScoreCase{"BlackWinAtLeaf", "8/p7/8/8/8/8/8/8 w -", 0.0F, -570},
+                      ScoreCase{"BlackWinAtRoot", "8/p7/8/8/8/8/8/8 w -", 1.0F, -1070},
+                      // Black pawns on rank 6: rank weight 1 each, mirrored.
+                      ScoreCase{"BlackAdvance", "8/8/1p4p1/8/8/8/1P4P1/8 w -", 0.0F, -2}),
+    [](const ::testing::TestParamInfo<ScoreCase>& info) { return std::string(info.param.name); });
+
+TEST(EvaluatorTest, LastRankWinIsScoredThroughTheEngine) {
+    Engine engine;
+    // A white pawn on e8: White has won by reaching the last rank.
+    engine.SetBoard(BoardState(0x0800000000000000ULL, 0x0080000000000000ULL, true));
+    EvaluatorMed evaluator(engine);
+    const int score = evaluator.Score(engine.GetBoardState(), 0.0F);
+    EXPECT_EQ(engine.winMethod, Engine::WinMethod::LAST_RANK_REACHED);
+    // win +500; e8 is not on ranks 2..7; a7 earns 0; both pawns passed.
+    EXPECT_EQ(score, 500);
+}
+
+// The win term at every remaining depth d of each difficulty's maximum depth D.
+TEST(EvaluatorTest, WinTermFollowsTheDepthBonusInFloatArithmetic) {
+    struct Row {
+        int maxDepth;
+        std::vector<int> byDepth;  // index d = remaining depth
+    };
+    const std::vector<Row> rows = {
+        {2, {500, 750, 1000}},
+        {3, {500, 666, 833, 1000}},
+        {5, {500, 600, 700, 800, 900, 1000}},
+    };
+    Engine engine;
+    for (const Row& row : rows) {
+        AIPlayer player(Player::PlayerNum::TWO, Player::PlayerType::AI, true, engine,
+                        std::make_unique<ProfileCustom>(engine, row.maxDepth, 10));
+        for (int d = 0; d <= row.maxDepth; ++d) {
+            const float bonus = player.DepthBonus(d);
+            const int expected = row.byDepth[static_cast<std::size_t>(d)];
+            EXPECT_EQ(Evaluator::WinTerm(500, bonus), expected) << row.maxDepth << "/" << d;
+            EXPECT_EQ(Evaluator::WinTerm(-500, bonus), -expected) << row.maxDepth << "/" << d;
+        }
+    }
+}
+
+TEST(EvaluatorTest, PassedPawnsHaveNoEnemyAheadOnTheirOrNeighbouringFiles) {
+    // Every pawn faces an enemy on its own or a neighbouring file: b3/a7, e2/d5, h2/g7.
+    const BoardState blocked = ParsePosition("8/p5p1/8/3p4/8/1P6/4P2P/8 w -");
+    EXPECT_EQ(Evaluator::GetPassedPawns(blocked, false), 0ULL);
+    EXPECT_EQ(Evaluator::GetPassedPawns(blocked, true), 0ULL);
+    // A pawn behind an enemy does not stop it: a7 is passed, and so are e2 and h2.
+    const BoardState open = ParsePosition("8/p7/8/8/8/8/4P2P/8 w -");
+    EXPECT_EQ(Evaluator::GetPassedPawns(open, false), open.WhitePawns);
+    EXPECT_EQ(Evaluator::GetPassedPawns(open, true), BitBoardUtils::GetMask(8));
+    const BoardState behind = ParsePosition("8/8/8/3P4/8/8/4p3/8 w -");
+    EXPECT_EQ(Evaluator::GetPassedPawns(behind, false), behind.WhitePawns);
+    EXPECT_EQ(Evaluator::GetPassedPawns(behind, true), behind.BlackPawns);
+}
+
+TEST(EvaluatorTest, UnsafeSquaresAreAttackedMoreThanDefended) {
+    const auto sq = [](std::string_view label) {
+        return BitBoardUtils::GetMask(BitBoardUtils::GetSquareNumber(label));
+    };
+    struct Case {
+        const char* what;
+        std::string_view position;
+        std::string_view square;
+        bool unsafeForWhite;
+    };
+    const Case cases[] = {
+        // Black on c5 and e5 attack d4 twice; White's c3 defends it once.
+        {"attacked twice, defended once", "8/8/8/2p1p3/8/2P5/8/8 w -", "d4", true},
+        {"attacked twice, defended twice", "8/8/8/2p1p3/8/2P1P3/8/8 w -", "d4", false},
+        {"attacked once, defended once", "8/8/8/2p5/8/2P5/8/8 w -", "d4", false},
+        {"attacked once, not defended", "8/8/8/2p5/8/8/8/8 w -", "d4", true},
+        {"not attacked", "8/8/8/8/8/8/8/8 w -", "d4", false},
+        {"not attacked but defended", "8/8/8/8/8/2P5/8/8 w -", "d4", false},
+    };
+    for (const Case& c : cases) {
+        const BoardState pos = ParsePosition(c.position);
+        const bool unsafe = (Evaluator::GetUnsafeSquares(pos, false) & sq(c.square)) != 0;
+        EXPECT_EQ(unsafe, c.unsafeForWhite) << c.what;
+    }
+    // The same from Black's side: White's d4 and f4 attack e5, Black's d6 defends once.
+    const BoardState pos = ParsePosition("8/8/3p4/8/3P1P2/8/8/8 w -");
+    EXPECT_NE(Evaluator::GetUnsafeSquares(pos, true) & sq("e5"), 0ULL);
+    EXPECT_EQ(Evaluator::GetUnsafeSquares(pos, true) & sq("c5"), 0ULL);
+}
+
+TEST(EvaluatorTest, UnsafeSquareWeightCountsOwnPawnsOnUnsafeSquares) {
+    struct Weighted final : Evaluator {
+        using Evaluator::Evaluator;
+        [[nodiscard]] Difficulty Difficulty_() const override {
+            return Difficulty::DIFFICULTY_HARD;
+        }
+        [[nodiscard]] int GetUnsafeSquareWeight() const override { return 7; }
+    };
+    Engine engine;
+    // White's d4 is attacked by c5 and e5 and defended by nobody; d6 covers both black pawns.
+    SetPosition(engine, "8/8/3p4/2p1p3/3P4/8/8/8 w -");
+    EvaluatorMed plain(engine);
+    Weighted weighted(engine);
+    const BoardState& pos = engine.GetBoardState();
+    EXPECT_EQ(weighted.Score(pos, 0.0F), plain.Score(pos, 0.0F) - 7);
+}
+
+TEST(EvaluatorTest, InstanceGivesTheMediumEvaluatorForEveryDifficulty) {
+    Engine engine;
+    for (const Difficulty d : {Difficulty::DIFFICULTY_EASY, Difficulty::DIFFICULTY_MEDIUM,
+                               Difficulty::DIFFICULTY_HARD, static_cast<Difficulty>(7)}) {
+        EXPECT_EQ(Evaluator::Instance(d, engine)->Difficulty_(), Difficulty::DIFFICULTY_MEDIUM);
+    }
+}
+
+}  // namespace
+}  // namespace quorvane
