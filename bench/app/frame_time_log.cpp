@@ -31,7 +31,9 @@ void Report(const char* what, std::vector<double> samples) {
         return;
     }
     std::sort(samples.begin(), samples.end());
-    const auto at = [&](double q) { return samples[static_cast<std::size_t>(q * (samples.size() - 1))]; };
+    const auto at = [&](double q) {
+        return samples[static_cast<std::size_t>(q * (samples.size() - 1))];
+    };
     std::printf("%-28s frames %6zu  median %.3f ms  p99 %.3f ms  worst %.3f ms\n", what,
                 samples.size(), at(0.5), at(0.99), samples.back());
 }
@@ -39,8 +41,8 @@ void Report(const char* what, std::vector<double> samples) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 

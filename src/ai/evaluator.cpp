@@ -1,5 +1,7 @@
 #include "ai/evaluator.h"
 
+#include "ai/evaluator_easy.h"
+#include "ai/evaluator_hard.h"
 #include "ai/evaluator_med.h"
 #include "rules/board_state.h"
 #include "rules/engine.h"
@@ -11,9 +13,36 @@ namespace {
 
 using Utils = BitBoardUtils;
 
-[[nodiscard]] Bitboard RankMask(int rank) {
-    return Utils::FirstRank << (8 * (rank - 1));
+// Counting without a library call: built for any x86-64, std::popcount becomes a call into the
+// runtime, and Score counts some forty sets per leaf.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+
+// The number of set bits of each byte, in that byte.
+[[nodiscard]] constexpr std::uint64_t CountsPerRank(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
 }
+
+[[nodiscard]] constexpr int Count(std::uint64_t x) {
+    return static_cast<int>((CountsPerRank(x) * kOnes) >> 56);
+}
+
+// rank 1..8; the byte of rank 1 is the lowest.
+[[nodiscard]] constexpr int RankCount(std::uint64_t countsPerRank, int rank) {
+    return static_cast<int>((countsPerRank >> (8 * (rank - 1))) & 0xFF);
+}
+
+// file 0..7 = a..h; the a-file is the high bit of each byte.
+[[nodiscard]] constexpr int FileCount(Bitboard pawns, int file) {
+    return static_cast<int>((((pawns >> (7 - file)) & kOnes) * kOnes) >> 56);
+}
+
+static_assert(Count(0xFFFFFFFFFFFFFFFFULL) == 64 && Count(0x8000000000000001ULL) == 2);
+static_assert(FileCount(BitBoardUtils::AFile, 0) == 8 && FileCount(BitBoardUtils::AFile, 1) == 0);
+static_assert(FileCount(BitBoardUtils::HFile, 7) == 8 &&
+              FileCount(BitBoardUtils::SecondRank, 3) == 1);
+static_assert(RankCount(CountsPerRank(BitBoardUtils::SecondRank), 2) == 8);
 
 struct Attacks {
     Bitboard aSide;
@@ -24,6 +53,77 @@ struct Attacks {
     const PawnMove& generator = PawnMove::Instance(isBlack);
     return {generator.GetADiagonalBits(pawns) & Utils::NotHFile,
             generator.GetHDiagonalBits(pawns) & Utils::NotAFile};
+}
+
+// The scoring steps, written once over the weights of `Self`. For a final Self (the stock
+// evaluators) every weight call is direct and inlined; for Evaluator itself they stay virtual,
+// so a subclass's overrides take effect.
+template <typename Self>
+int RankTerms(const Self& weights, Bitboard white, Bitboard black, Bitboard whitePassed,
+              Bitboard blackPassed) {
+    // A passed pawn earns its rank weight twice: once as a pawn, once as a passer.
+    const std::uint64_t whites = CountsPerRank(white);
+    const std::uint64_t blacks = CountsPerRank(black);
+    const std::uint64_t whitePassers = CountsPerRank(white & whitePassed);
+    const std::uint64_t blackPassers = CountsPerRank(black & blackPassed);
+    int s = 0;
+    for (int rank = 2; rank <= 7; ++rank) {
+        s += RankCount(whites, rank) * weights.GetRankWeight(rank, false) -
+             RankCount(blacks, rank) * weights.GetRankWeight(rank, true);
+        if (const int passers = RankCount(whitePassers, rank); passers != 0) {
+            s += passers * weights.GetRankWeightForPasser(rank, false);
+        }
+        if (const int passers = RankCount(blackPassers, rank); passers != 0) {
+            s -= passers * weights.GetRankWeightForPasser(rank, true);
+        }
+    }
+    return s;
+}
+
+template <typename Self>
+int StackedPawnTerms(const Self& weights, Bitboard white, Bitboard black) {
+    int s = 0;
+    for (int file = 0; file < 8; ++file) {
+        const int penalty = weights.GetStackedPawnPenalty(file);
+        if (const int count = FileCount(white, file); count >= 2) {
+            s -= penalty * count;
+        }
+        if (const int count = FileCount(black, file); count >= 2) {
+            s += penalty * count;
+        }
+    }
+    return s;
+}
+
+template <typename Self>
+int ScoreWith(const Self& weights, Engine& engine, const BoardState& position, float depthBonus) {
+    const Bitboard white = position.WhitePawns;
+    const Bitboard black = position.BlackPawns;
+    int s = weights.GetPawnCountWeight() * (position.WhiteCount - position.BlackCount);
+
+    const int result = engine.GameOver();
+    if (result == Engine::RESULT_WHITE_WINS || result == Engine::RESULT_BLACK_WINS) {
+        const int win = weights.GetWinWeight();
+        s += Evaluator::WinTerm(result == Engine::RESULT_BLACK_WINS ? -win : win, depthBonus);
+    }
+
+    const Bitboard whitePassed = Evaluator::GetPassedPawns(position, false);
+    const Bitboard blackPassed = Evaluator::GetPassedPawns(position, true);
+    const int passedWeight = weights.GetPassedPawnWeight();
+    s += passedWeight * Count(whitePassed) - passedWeight * Count(blackPassed);
+
+    if (weights.FavorMovingAhead()) {
+        s += RankTerms(weights, white, black, whitePassed, blackPassed);
+    }
+    s += StackedPawnTerms(weights, white, black);
+
+    // With a weight of 0 the unsafe squares cannot change the score; skipping them saves a
+    // sixth of a leaf's cost.
+    if (const int unsafeWeight = weights.GetUnsafeSquareWeight(); unsafeWeight != 0) {
+        s -= unsafeWeight * Count(Evaluator::GetUnsafeSquares(position, false) & white);
+        s += unsafeWeight * Count(Evaluator::GetUnsafeSquares(position, true) & black);
+    }
+    return s;
 }
 
 }  // namespace
@@ -72,65 +172,19 @@ int Evaluator::WinTerm(int weight, float depthBonus) {
 }
 
 int Evaluator::Score(const BoardState& position, float depthBonus) {
-    const Bitboard white = position.WhitePawns;
-    const Bitboard black = position.BlackPawns;
-    int s = GetPawnCountWeight() * (position.WhiteCount - position.BlackCount);
-
-    const int result = engine_.GameOver();
-    if (result == Engine::RESULT_WHITE_WINS || result == Engine::RESULT_BLACK_WINS) {
-        const int w = result == Engine::RESULT_BLACK_WINS ? -GetWinWeight() : GetWinWeight();
-        s += WinTerm(w, depthBonus);
-    }
-
-    const Bitboard whitePassed = GetPassedPawns(position, false);
-    const Bitboard blackPassed = GetPassedPawns(position, true);
-    s += GetPassedPawnWeight() * Utils::CountOnes(whitePassed) -
-         GetPassedPawnWeight() * Utils::CountOnes(blackPassed);
-
-    if (FavorMovingAhead()) {
-        s += RankTerms(white, black, whitePassed, blackPassed);
-    }
-    s += StackedPawnTerms(white, black);
-
-    const int unsafeWeight = GetUnsafeSquareWeight();
-    s -= unsafeWeight * Utils::CountOnes(GetUnsafeSquares(position, false) & white);
-    s += unsafeWeight * Utils::CountOnes(GetUnsafeSquares(position, true) & black);
-    return s;
+    return ScoreWith(*this, engine_, position, depthBonus);
 }
 
-// A passed pawn earns its rank weight twice: once as a pawn, once as a passer.
-int Evaluator::RankTerms(Bitboard white, Bitboard black, Bitboard whitePassed,
-                         Bitboard blackPassed) const {
-    int s = 0;
-    for (int rank = 2; rank <= 7; ++rank) {
-        const Bitboard r = RankMask(rank);
-        s += Utils::CountOnes(white & r) * GetRankWeight(rank, false) -
-             Utils::CountOnes(black & r) * GetRankWeight(rank, true);
-        if (const Bitboard passers = white & r & whitePassed; passers != 0) {
-            s += Utils::CountOnes(passers) * GetRankWeightForPasser(rank, false);
-        }
-        if (const Bitboard passers = black & r & blackPassed; passers != 0) {
-            s -= Utils::CountOnes(passers) * GetRankWeightForPasser(rank, true);
-        }
-    }
-    return s;
+int EvaluatorEasy::Score(const BoardState& position, float depthBonus) {
+    return ScoreWith(*this, engine(), position, depthBonus);
 }
 
-int Evaluator::StackedPawnTerms(Bitboard white, Bitboard black) const {
-    const auto whiteFiles = Utils::GetOwnPawnCountPerFile(white);
-    const auto blackFiles = Utils::GetOwnPawnCountPerFile(black);
-    int s = 0;
-    for (int file = 0; file < 8; ++file) {
-        const int penalty = GetStackedPawnPenalty(file);
-        const auto index = static_cast<std::size_t>(file);
-        if (whiteFiles[index] >= 2) {
-            s -= penalty * whiteFiles[index];
-        }
-        if (blackFiles[index] >= 2) {
-            s += penalty * blackFiles[index];
-        }
-    }
-    return s;
+int EvaluatorMed::Score(const BoardState& position, float depthBonus) {
+    return ScoreWith(*this, engine(), position, depthBonus);
+}
+
+int EvaluatorHard::Score(const BoardState& position, float depthBonus) {
+    return ScoreWith(*this, engine(), position, depthBonus);
 }
 
 }  // namespace quorvane

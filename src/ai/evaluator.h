@@ -57,10 +57,6 @@ class Evaluator {
     [[nodiscard]] Engine& engine() const { return engine_; }
 
   private:
-    [[nodiscard]] int RankTerms(Bitboard white, Bitboard black, Bitboard whitePassed,
-                                Bitboard blackPassed) const;
-    [[nodiscard]] int StackedPawnTerms(Bitboard white, Bitboard black) const;
-
     Engine& engine_;
 };
 

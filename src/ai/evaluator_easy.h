@@ -9,6 +9,9 @@ class EvaluatorEasy final : public Evaluator {
   public:
     using Evaluator::Evaluator;
 
+    // The base class's scoring with its weights called directly.
+    [[nodiscard]] int Score(const BoardState& position, float depthBonus) override;
+
     [[nodiscard]] Difficulty Difficulty_() const override { return Difficulty::DIFFICULTY_EASY; }
 };
 

@@ -82,12 +82,13 @@ std::string TTable::Stats::ToString() const {
 }
 
 TTable::TTable(int capacity, int maxDepth) : capacity_(capacity) {
-    if (capacity < 0 || maxDepth < 0) {
-        throw std::invalid_argument("TTable needs a capacity and a depth of at least 0");
+    if (capacity < 0 || maxDepth < 0 || maxDepth > kMaxDepth) {
+        throw std::invalid_argument("TTable needs a capacity of at least 0 and a depth of 0 to " +
+                                    std::to_string(kMaxDepth));
     }
-    // At most half full, so that probe runs stay short.
+    // At most two thirds full, so that probe runs stay short.
     std::size_t size = 2;
-    while (size < 2 * static_cast<std::size_t>(capacity)) {
+    while (2 * size < 3 * static_cast<std::size_t>(capacity)) {
         size *= 2;
     }
     shift_ = 64 - std::countr_zero(size);
@@ -117,7 +118,7 @@ std::optional<TTable::Entry> TTable::Get(std::uint64_t key) {
         return std::nullopt;
     }
     Increment(stats_.hits);
-    return slots_[index].entry;
+    return EntryOf(slots_[index]);
 }
 
 void TTable::Store(const BoardState& position, const Entry& entry) {
@@ -132,8 +133,8 @@ void TTable::Store(std::uint64_t key, const Entry& entry) {
     const auto depthSlot = static_cast<std::size_t>(entry.depth);
     if (const std::size_t index = Find(key); index != kNone) {
         Increment(stats_.collisions);
-        if (entry.depth >= slots_[index].entry.depth) {
-            slots_[index].entry = entry;
+        if (entry.depth >= slots_[index].depth) {
+            slots_[index] = MakeSlot(key, entry);
             evictor_[depthSlot] = key;
         }
         return;
@@ -174,7 +175,7 @@ void TTable::ReplaceByScan(std::uint64_t key, const Entry& entry) {
         if (!slots_[i].used) {
             continue;
         }
-        if (slots_[i].entry.depth < entry.depth) {
+        if (slots_[i].depth < entry.depth) {
             victim = i;
             Increment(stats_.leastDepthEvictions);
             break;
@@ -195,7 +196,7 @@ void TTable::ReplaceByScan(std::uint64_t key, const Entry& entry) {
         Increment(stats_.firstItemEvictions);
     }
     const Slot old = slots_[victim];
-    std::uint64_t& oldSlot = evictor_[static_cast<std::size_t>(old.entry.depth)];
+    std::uint64_t& oldSlot = evictor_[static_cast<std::size_t>(old.depth)];
     if (oldSlot == old.key) {
         oldSlot = 0;
     }
@@ -209,7 +210,7 @@ std::optional<TTable::Entry> TTable::Peek(std::uint64_t key) const {
     if (index == kNone) {
         return std::nullopt;
     }
-    return slots_[index].entry;
+    return EntryOf(slots_[index]);
 }
 
 std::uint64_t TTable::TrackedKey(int depth) const {
@@ -217,6 +218,15 @@ std::uint64_t TTable::TrackedKey(int depth) const {
         return 0;
     }
     return evictor_[static_cast<std::size_t>(depth)];
+}
+
+TTable::Slot TTable::MakeSlot(std::uint64_t key, const Entry& entry) {
+    return Slot{key, entry.value, static_cast<std::int16_t>(entry.depth),
+                static_cast<std::uint8_t>(entry.valueType), true};
+}
+
+TTable::Entry TTable::EntryOf(const Slot& slot) {
+    return Entry{slot.depth, static_cast<ValueType>(slot.valueType), slot.value};
 }
 
 std::size_t TTable::Home(std::uint64_t key) const {
@@ -243,7 +253,7 @@ void TTable::Insert(std::uint64_t key, const Entry& entry) {
     while (slots_[i].used) {
         i = (i + 1) & mask;
     }
-    slots_[i] = Slot{key, entry, true};
+    slots_[i] = MakeSlot(key, entry);
     ++count_;
 }
 

@@ -48,7 +48,9 @@ class TTable {
         [[nodiscard]] std::string ToString() const;
     };
 
-    // capacity >= 0, maxDepth >= 0; throws std::invalid_argument otherwise.
+    static constexpr int kMaxDepth = 1000;
+
+    // capacity >= 0, 0 <= maxDepth <= kMaxDepth; throws std::invalid_argument otherwise.
     TTable(int capacity, int maxDepth);
 
     [[nodiscard]] std::optional<Entry> Get(const BoardState& position);
@@ -77,12 +79,18 @@ class TTable {
     [[nodiscard]] std::uint64_t TrackedKey(int depth) const;
 
   private:
+    // 16 bytes, so that a probe run usually stays within one cache line.
     struct Slot {
         std::uint64_t key = 0;
-        Entry entry;
+        std::int32_t value = 0;
+        std::int16_t depth = 0;
+        std::uint8_t valueType = 0;
         bool used = false;
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    [[nodiscard]] static Slot MakeSlot(std::uint64_t key, const Entry& entry);
+    [[nodiscard]] static Entry EntryOf(const Slot& slot);
 
     [[nodiscard]] std::size_t Home(std::uint64_t key) const;
     [[nodiscard]] std::size_t Find(std::uint64_t key) const;

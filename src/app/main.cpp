@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "app/main_window.h"
+#include "platform/app_data_folder.h"
 #include "platform/app_log_sink.h"
-#include "platform/settings_store.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

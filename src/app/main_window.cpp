@@ -65,7 +65,9 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 // The controller goes first: it joins the computer's search while the board still exists.
-MainWindow::~MainWindow() { game_.reset(); }
+MainWindow::~MainWindow() {
+    game_.reset();
+}
 
 void MainWindow::StartGame(bool playBlack, Difficulty difficulty) {
     playBlack_ = playBlack;

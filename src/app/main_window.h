@@ -26,7 +26,7 @@ struct TurnChangeEventArgs;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -35,7 +35,7 @@ public:
     [[nodiscard]] Board& board() { return *board_; }
     [[nodiscard]] FrameLoop& frameLoop() { return loop_; }
 
-private:
+  private:
     void AskForNewGame();
     void OnTurnChanged(const TurnChangeEventArgs& e);
     void OnGameFinished(const GameFinishedEventArgs& e);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QPushButton>
 
 namespace quorvane {
 
@@ -31,7 +32,9 @@ NewGameDialog::NewGameDialog(bool playBlack, Difficulty difficulty, QWidget* par
     form->addRow(buttons);
 }
 
-bool NewGameDialog::playBlack() const { return colour_->currentData().toBool(); }
+bool NewGameDialog::playBlack() const {
+    return colour_->currentData().toBool();
+}
 
 Difficulty NewGameDialog::difficulty() const {
     return static_cast<Difficulty>(difficulty_->currentData().toInt());

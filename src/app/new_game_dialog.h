@@ -12,13 +12,13 @@ namespace quorvane {
 class NewGameDialog : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     NewGameDialog(bool playBlack, Difficulty difficulty, QWidget* parent = nullptr);
 
     [[nodiscard]] bool playBlack() const;
     [[nodiscard]] Difficulty difficulty() const;
 
-private:
+  private:
     QComboBox* colour_;
     QComboBox* difficulty_;
 };

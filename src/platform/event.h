@@ -19,7 +19,7 @@ using SubscriptionId = std::uint64_t;
 
 template <typename Sender, typename Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Sender& sender, const Args& args)>;
 
     [[nodiscard]] SubscriptionId Subscribe(Handler handler) {
@@ -69,7 +69,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Slot {
         SubscriptionId id;
         std::shared_ptr<const Handler> handler;

@@ -84,10 +84,8 @@ class FrameLoop : public QObject {
     [[nodiscard]] TimedWait WaitRealSeconds(double seconds) { return {*this, seconds, true}; }
     [[nodiscard]] EndOfFrameWait WaitEndOfFrame() { return {*this}; }
 
-    // Withdraws any pending wait of this coroutine (called when it is destroyed).
-    void Forget(Routine::Handle handle) noexcept;
-
   private:
+    friend class Routine;
     struct Waiter {
         Routine::Handle handle;
         double deadline;
@@ -111,6 +109,8 @@ class FrameLoop : public QObject {
     void RunFrameSteps();
     void ResumeEndOfFrame();
     void Resume(Routine::Handle handle);
+    // Withdraws any pending wait of a coroutine that is being destroyed.
+    void Forget(Routine::Handle handle) noexcept;
     bool DestroyOwned(Routine::Handle handle);
     void CompactFrameSteps();
     void OnOwnerDestroyed(Routine::Handle handle);

@@ -55,7 +55,9 @@ CaptureSink::CaptureSink() {
     });
 }
 
-CaptureSink::~CaptureSink() { SetSink(std::move(previous_)); }
+CaptureSink::~CaptureSink() {
+    SetSink(std::move(previous_));
+}
 
 std::vector<Line> CaptureSink::Lines() const {
     std::lock_guard lock(mutex_);

@@ -22,9 +22,15 @@ using Sink = std::function<void(Level, std::string_view)>;
 Sink SetSink(Sink sink);
 
 void Write(Level level, std::string_view message);
-inline void Info(std::string_view message) { Write(Level::Info, message); }
-inline void Warning(std::string_view message) { Write(Level::Warning, message); }
-inline void Error(std::string_view message) { Write(Level::Error, message); }
+inline void Info(std::string_view message) {
+    Write(Level::Info, message);
+}
+inline void Warning(std::string_view message) {
+    Write(Level::Warning, message);
+}
+inline void Error(std::string_view message) {
+    Write(Level::Error, message);
+}
 
 struct Line {
     Level level;
@@ -34,7 +40,7 @@ struct Line {
 
 // For tests: collects every line written while it lives, then puts the previous sink back.
 class CaptureSink {
-public:
+  public:
     CaptureSink();
     ~CaptureSink();
     CaptureSink(const CaptureSink&) = delete;
@@ -45,7 +51,7 @@ public:
     [[nodiscard]] std::size_t Count(Level level) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Line> lines_;
     Sink previous_;

@@ -41,7 +41,9 @@ Board::Board(FrameLoop& loop, QWidget* parent)
     setSizePolicy(policy);
 }
 
-QSize Board::sizeHint() const { return grid_->sizeHint(); }
+QSize Board::sizeHint() const {
+    return grid_->sizeHint();
+}
 
 void Board::showEvent(QShowEvent* event) {
     InitSquaresIfNotDone();
@@ -148,7 +150,9 @@ void Board::ReverseGrid() {
     grid_->Relayout();
 }
 
-Square& Board::SquareAt(int number) const { return *allSquares_.at(number); }
+Square& Board::SquareAt(int number) const {
+    return *allSquares_.at(number);
+}
 
 void Board::MakeMove(const Move& move) {
     SquareAt(move.From).ClearPawn();

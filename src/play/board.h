@@ -33,7 +33,7 @@ class GridContainer;
 class Board : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // The loop runs the pulse routines and must outlive the board.
     explicit Board(FrameLoop& loop, QWidget* parent = nullptr);
 
@@ -109,10 +109,10 @@ public:
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override { return width; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void AddSquares(GridContainer& parent);
     void AddBoardRow(int row, GridContainer& parent);
     void AddFileNamesRow(LabelTemplate labelTemplate, GridContainer& parent);

@@ -13,7 +13,7 @@
 namespace quorvane {
 
 class Dispatcher {
-public:
+  public:
     using Action = std::function<void()>;
 
     Dispatcher() = default;
@@ -28,7 +28,7 @@ public:
 
     [[nodiscard]] std::size_t PendingCount() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Action> pending_;
 };

@@ -33,11 +33,11 @@ void Game::NewGameInit(bool playBlack, Difficulty difficulty) {
 
     board_.NewGame(!playBlack);
     engine_.NewGame();
-    players_[0] = std::make_unique<Player>(Player::PlayerNum::ONE, Player::PlayerType::HUMAN,
-                                           playBlack);
-    auto computer = std::make_unique<AIPlayer>(Player::PlayerNum::TWO, Player::PlayerType::AI,
-                                               !playBlack, engine_,
-                                               Profile::Instance(difficulty, engine_), aiSeed_);
+    players_[0] =
+        std::make_unique<Player>(Player::PlayerNum::ONE, Player::PlayerType::HUMAN, playBlack);
+    auto computer =
+        std::make_unique<AIPlayer>(Player::PlayerNum::TWO, Player::PlayerType::AI, !playBlack,
+                                   engine_, Profile::Instance(difficulty, engine_), aiSeed_);
     (void)computer->OnMoveAvailable.Subscribe(
         [this, game = std::weak_ptr<const int>(currentGame_)](Player&, const MoveEventArgs& e) {
             OnAIMoveAvailable(game, e);
@@ -57,9 +57,13 @@ void Game::NewGameInit(bool playBlack, Difficulty difficulty) {
     }
 }
 
-void Game::FrameStep() { dispatcher_.InvokePending(); }
+void Game::FrameStep() {
+    dispatcher_.InvokePending();
+}
 
-bool Game::IsAIsTurn() const { return players_[currentPlayer_] && SeatToMove().IsAI(); }
+bool Game::IsAIsTurn() const {
+    return players_[currentPlayer_] && SeatToMove().IsAI();
+}
 
 std::string Game::GetWhoseTurnStatus() const {
     return SeatToMove().IsBlack ? "Black's turn" : "White's turn";
@@ -98,9 +102,9 @@ bool Game::ShowResultIfFinished(int result) {
         status = blackWon == players_[0]->IsBlack ? "You won!" : "You lost!";
     }
     if (GameFinished.HasSubscribers()) {
-        GameFinished.Raise(*this, GameFinishedEventArgs(result, status, players_[0]->IsBlack,
-                                                        players_[1]->Difficulty,
-                                                        engine_.winMethod));
+        GameFinished.Raise(*this,
+                           GameFinishedEventArgs(result, status, players_[0]->IsBlack,
+                                                 players_[1]->Difficulty, engine_.winMethod));
     }
     gameFinished_ = true;
     return true;

@@ -30,7 +30,7 @@ namespace quorvane {
 class Board;
 
 class Game {
-public:
+  public:
     // The board must outlive the controller.
     explicit Game(Board& board, Dispatcher& dispatcher = Dispatcher::Instance());
     ~Game();
@@ -66,7 +66,7 @@ public:
     // The seat at index 0 (user) or 1 (computer); null before the first game.
     [[nodiscard]] const Player* player(int index) const { return players_[index].get(); }
 
-private:
+  private:
     // Runs on the search thread: only queues the move for the main thread.
     void OnAIMoveAvailable(const std::weak_ptr<const int>& game, const MoveEventArgs& e);
     void StopComputer();

@@ -13,7 +13,7 @@ namespace quorvane {
 class GridContainer : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // columns must be at least 1.
     explicit GridContainer(int columns, QWidget* parent = nullptr);
 
@@ -32,16 +32,16 @@ public:
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
 
-signals:
+  signals:
     void cellSizeChanged(int cellSize);
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     [[nodiscard]] int RowCount(int childCount) const;
     void RequestLayout();
 

@@ -4,6 +4,7 @@
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include "platform/log.h"
@@ -12,7 +13,9 @@ namespace quorvane {
 namespace {
 
 // 8.8 fixed-point factor of a channel, for integer multiplication of 8-bit channels.
-int Factor(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 256)); }
+int Factor(float value) {
+    return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 256));
+}
 
 // Premultiplied pixels: multiplying every stored channel by (r·a, g·a, b·a, a) gives the
 // premultiplied form of the straight colour multiplied by the tint.
@@ -48,11 +51,21 @@ QImage Render(const QString& path, QSize pixelSize, qreal ratio) {
     return image;
 }
 
+// All squares of a board show a handful of pictures at one size, so they share renderings:
+// for each picture, the one at the size asked for last. Main thread only, like the squares.
+const QImage& SharedRendering(const QString& path, QSize pixelSize, qreal ratio) {
+    static std::map<QString, QImage> renderings;
+    QImage& rendering = renderings[path];
+    if (rendering.size() != pixelSize || rendering.devicePixelRatio() != ratio) {
+        rendering = Render(path, pixelSize, ratio);
+    }
+    return rendering;
+}
+
 }  // namespace
 
 Square::Square(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Square::Init(int squareNum, bool isBlack, QString wSprite, QString bSprite, QString sSprite) {
@@ -65,7 +78,7 @@ void Square::Init(int squareNum, bool isBlack, QString wSprite, QString bSprite,
     setObjectName(QString::number(number_));
     rank_ = 8 - number_ / 8;
     file_ = fileNames.at(static_cast<std::size_t>(number_ % 8));
-    label_ = std::string(1, static_cast<char>(file_)) + std::to_string(rank_);
+    label_ = {static_cast<char>(file_), static_cast<char>('0' + rank_)};
     setAccessibleName(QString::fromStdString(label_));
     connect(this, &QAbstractButton::clicked, this, &Square::NotifyClick, Qt::UniqueConnection);
 }
@@ -81,9 +94,13 @@ void Square::ClearPawn() {
     SetPicture(squareSprite_);
 }
 
-void Square::Highlight(Color color) { SetTint(color); }
+void Square::Highlight(Color color) {
+    SetTint(color);
+}
 
-void Square::Unhiglight() { SetTint(defaultColor_); }
+void Square::Unhiglight() {
+    SetTint(defaultColor_);
+}
 
 void Square::NotifyClick() {
     if (OnClick.HasSubscribers()) {
@@ -121,18 +138,8 @@ void Square::paintEvent(QPaintEvent* /*event*/) {
     painter.drawImage(QPointF(0, 0), TintedImage());
 }
 
-QSize Square::sizeHint() const { return {48, 48}; }
-
-const QImage& Square::RenderedImage(QSize pixelSize, qreal ratio) {
-    if (pixelSize != renderedSize_) {
-        rendered_.clear();
-        renderedSize_ = pixelSize;
-    }
-    auto found = rendered_.find(picture_);
-    if (found == rendered_.end()) {
-        found = rendered_.emplace(picture_, Render(picture_, pixelSize, ratio)).first;
-    }
-    return found->second;
+QSize Square::sizeHint() const {
+    return {48, 48};
 }
 
 const QImage& Square::TintedImage() {
@@ -140,7 +147,7 @@ const QImage& Square::TintedImage() {
     const QSize pixelSize(std::max(1, static_cast<int>(std::ceil(width() * ratio))),
                           std::max(1, static_cast<int>(std::ceil(height() * ratio))));
     if (!tintedValid_ || tinted_.size() != pixelSize) {
-        const QImage& rendered = RenderedImage(pixelSize, ratio);
+        const QImage& rendered = SharedRendering(picture_, pixelSize, ratio);
         tinted_ = tint_ == kWhite ? rendered : Multiply(rendered, tint_);
         tintedValid_ = true;
     }

@@ -3,14 +3,14 @@
 //
 // The square is its own button: a tap calls NotifyClick, which raises OnClick. Its picture is
 // rendered from SVG into an image at the widget's device-pixel size (again only when that size
-// changes) and multiplied by the tint, so it stays crisp at any size. Pictures and tint are
-// independent: changing the pawn keeps the tint and vice versa. Main thread only.
+// changes; squares showing the same picture share the rendering) and multiplied by the tint, so
+// it stays crisp at any size. Pictures and tint are independent: changing the pawn keeps the tint
+// and vice versa. Main thread only.
 
 #include <QAbstractButton>
 #include <QImage>
 #include <QString>
 #include <array>
-#include <map>
 #include <string>
 
 #include "platform/event.h"
@@ -24,13 +24,13 @@ struct EmptyEventArgs {};
 class Square : public QAbstractButton {
     Q_OBJECT
 
-public:
+  public:
     static constexpr std::array<char16_t, 8> fileNames{u'a', u'b', u'c', u'd',
                                                        u'e', u'f', u'g', u'h'};
 
     explicit Square(QWidget* parent = nullptr);
 
-    // squareNum is 0..63 (0 = a8, 63 = h1). Stores the three pictures (resource paths), resets
+    // squareNum must be 0..63 (0 = a8, 63 = h1). Stores the three pictures (resource paths), resets
     // the default tint to white, names the element by its number and wires the tap. Safe to
     // call again; the tap stays wired once.
     void Init(int squareNum, bool isBlack, QString wSprite, QString bSprite, QString sSprite);
@@ -65,14 +65,13 @@ public:
 
     Event<Square, EmptyEventArgs> OnClick;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     [[nodiscard]] QSize sizeHint() const override;
 
-private:
+  private:
     void SetTint(Color color);
     [[nodiscard]] const QImage& TintedImage();
-    [[nodiscard]] const QImage& RenderedImage(QSize pixelSize, qreal ratio);
 
     int number_ = 0;
     int rank_ = 8;
@@ -88,9 +87,7 @@ private:
     QString squareSprite_;
     QString picture_;
 
-    // Rendered pictures at renderedSize_, by path; dropped when the size changes.
-    QSize renderedSize_;
-    std::map<QString, QImage> rendered_;
+    // The picture at the current size, multiplied by the tint.
     QImage tinted_;
     bool tintedValid_ = false;
 };

@@ -34,8 +34,7 @@ constexpr AttackSpans GenerateAttackSpans() {
     AttackSpans spans;
     for (int k = 0; k < 48; ++k) {
         spans.hSideBlack[8 + k] = (U::HSideAttackSpanA7B >> k) & ~U::FirstRank & U::NotAFile;
-        spans.aSideBlack[8 + k] =
-            ((U::ASideAttackSpanB7B << 1) >> k) & ~U::FirstRank & U::NotHFile;
+        spans.aSideBlack[8 + k] = ((U::ASideAttackSpanB7B << 1) >> k) & ~U::FirstRank & U::NotHFile;
         spans.aSideWhite[55 - k] = (U::ASideAttackSpanH2W << k) & ~U::EighthRank & U::NotHFile;
         spans.hSideWhite[55 - k] =
             ((U::HSideAttackSpanG2W >> 1) << k) & ~U::EighthRank & U::NotAFile;

@@ -17,7 +17,7 @@ namespace quorvane {
 using Bitboard = std::uint64_t;
 
 class BitBoardUtils {
-public:
+  public:
     static constexpr Bitboard FirstRank = 0x00000000000000FFULL;
     static constexpr Bitboard SecondRank = 0x000000000000FF00ULL;
     static constexpr Bitboard FourthRank = 0x00000000FF000000ULL;
@@ -74,7 +74,18 @@ public:
     // Throws std::invalid_argument("Invalid label " + label) otherwise.
     [[nodiscard]] static int GetSquareNumber(std::string_view label);
 
-    [[nodiscard]] static constexpr int CountOnes(Bitboard mask) { return std::popcount(mask); }
+    // Without a population-count instruction std::popcount becomes a library call; the
+    // bit-parallel sum is inline and several times cheaper on the move-generation path.
+    [[nodiscard]] static constexpr int CountOnes(Bitboard mask) {
+#if defined(__POPCNT__) || defined(__aarch64__)
+        return std::popcount(mask);
+#else
+        mask -= (mask >> 1) & 0x5555555555555555ULL;
+        mask = (mask & 0x3333333333333333ULL) + ((mask >> 2) & 0x3333333333333333ULL);
+        mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<int>((mask * 0x0101010101010101ULL) >> 56);
+#endif
+    }
 
     // Bits per file, a-file first.
     [[nodiscard]] static constexpr std::array<int, 8> GetOwnPawnCountPerFile(Bitboard pawns) {
@@ -85,8 +96,12 @@ public:
         return counts;
     }
 
-    [[nodiscard]] static constexpr Bitboard WhitePawnInitPos() { return SecondRank; }
-    [[nodiscard]] static constexpr Bitboard BlackPawnInitPos() { return SeventhRank; }
+    [[nodiscard]] static constexpr Bitboard WhitePawnInitPos() {
+        return SecondRank;
+    }
+    [[nodiscard]] static constexpr Bitboard BlackPawnInitPos() {
+        return SeventhRank;
+    }
 
     [[nodiscard]] static constexpr bool Occupied(Bitboard squareMask, Bitboard board) {
         return (squareMask & board) != 0;
@@ -104,19 +119,25 @@ public:
         return board | bitMask;
     }
 
-    [[nodiscard]] static constexpr bool IsOnSecondRank(Bitboard m) { return (m & SecondRank) != 0; }
+    [[nodiscard]] static constexpr bool IsOnSecondRank(Bitboard m) {
+        return (m & SecondRank) != 0;
+    }
     [[nodiscard]] static constexpr bool IsOnSeventhRank(Bitboard m) {
         return (m & SeventhRank) != 0;
     }
-    [[nodiscard]] static constexpr bool IsOnAFile(Bitboard m) { return (m & AFile) != 0; }
-    [[nodiscard]] static constexpr bool IsOnHFile(Bitboard m) { return (m & HFile) != 0; }
+    [[nodiscard]] static constexpr bool IsOnAFile(Bitboard m) {
+        return (m & AFile) != 0;
+    }
+    [[nodiscard]] static constexpr bool IsOnHFile(Bitboard m) {
+        return (m & HFile) != 0;
+    }
 
     // Looks at the distance only: any two squares 16 apart.
     [[nodiscard]] static constexpr bool IsDoubleMove(int fromSqNum, int toSqNum) {
         return fromSqNum - toSqNum == 16 || toSqNum - fromSqNum == 16;
     }
 
-private:
+  private:
     static constexpr std::array<std::string_view, 8> FileNames = {"a", "b", "c", "d",
                                                                   "e", "f", "g", "h"};
 };

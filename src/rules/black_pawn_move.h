@@ -7,7 +7,7 @@
 namespace quorvane {
 
 class BlackPawnMove final : public PawnMoveAlgorithms<BlackPawnMove> {
-public:
+  public:
     static constexpr bool kIsBlack = true;
     static constexpr Bitboard InitialRank = BitBoardUtils::SeventhRank;
     static constexpr Bitboard LastRank = BitBoardUtils::FirstRank;

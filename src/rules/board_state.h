@@ -14,7 +14,7 @@
 namespace quorvane {
 
 class BoardState {
-public:
+  public:
     Bitboard WhitePawns;
     Bitboard BlackPawns;
     int WhiteCount;

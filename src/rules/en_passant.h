@@ -11,7 +11,7 @@
 namespace quorvane {
 
 class EnPassant {
-public:
+  public:
     constexpr EnPassant() = default;
     // Available on that square.
     constexpr explicit EnPassant(int square)
@@ -56,7 +56,7 @@ public:
     }
     [[nodiscard]] constexpr bool operator==(const EnPassant& other) const { return Equals(other); }
 
-private:
+  private:
     Bitboard mask_ = 0;
     int square_ = 0;
     bool available_ = false;

@@ -9,7 +9,9 @@ namespace {
 // Every pawn can advance at most six times, so no game from any position is longer.
 constexpr std::size_t kMaxGameLength = 16 * 6;
 
-const PawnMove& MovesOf(bool isBlack) { return PawnMove::Instance(isBlack); }
+const PawnMove& MovesOf(bool isBlack) {
+    return PawnMove::Instance(isBlack);
+}
 
 }  // namespace
 
@@ -25,7 +27,9 @@ void Engine::NewGame() {
     NotifyBlackPawnsChanged();
 }
 
-void Engine::SetBoard(const BoardState& position) { StartFrom(position); }
+void Engine::SetBoard(const BoardState& position) {
+    StartFrom(position);
+}
 
 void Engine::StartFrom(const BoardState& position) {
     boardState_ = position;

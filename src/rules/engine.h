@@ -21,7 +21,7 @@
 namespace quorvane {
 
 class Engine {
-public:
+  public:
     static constexpr int RESULT_GAME_NOT_OVER = 0;
     static constexpr int RESULT_BLACK_WINS = -1;
     static constexpr int RESULT_WHITE_WINS = 1;
@@ -74,7 +74,7 @@ public:
     // reserved up front, so pushing in the search does not allocate.
     [[nodiscard]] const std::vector<Move>& MoveStack() const { return moveStack_; }
 
-private:
+  private:
     void StartFrom(const BoardState& position);
 
     BoardState boardState_;

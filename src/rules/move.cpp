@@ -4,6 +4,8 @@
 
 namespace quorvane {
 
+static_assert(sizeof(Move) == 20, "Move is meant to stay small and cheap to copy");
+
 std::string Move::MakeLabel() const {
     const LabelBuffer buffer = BuildLabel();
     return std::string(buffer.data(), buffer.size());

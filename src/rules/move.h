@@ -15,7 +15,7 @@ namespace quorvane {
 enum class MoveType : std::uint8_t { QUIET = 0, CAPTURE = 1, ENPASSANT = 2 };
 
 class Move {
-public:
+  public:
     int From;
     int To;
     MoveType Type;
@@ -56,23 +56,39 @@ public:
         return std::string_view(label_.data(), label_.size());
     }
 
-private:
+  private:
     static constexpr std::size_t kLabelLength = 8;  // "W: e2-e4"
     using LabelBuffer = std::array<char, kLabelLength>;
 
-    // Out-of-board squares print as "??" rather than reading outside the file table.
-    static constexpr void PutSquare(LabelBuffer& buffer, std::size_t at, int square) {
-        const bool onBoard = square >= 0 && square < 64;
-        buffer[at] = onBoard ? static_cast<char>('a' + square % 8) : '?';
-        buffer[at + 1] = onBoard ? static_cast<char>('8' - square / 8) : '?';
+    using SquareText = std::array<char, 2>;
+
+    // "a8" .. "h1" by square number, so a label is a few copies, not arithmetic per move.
+    static constexpr std::array<SquareText, 64> kSquareTexts = [] {
+        std::array<SquareText, 64> texts{};
+        for (int sq = 0; sq < 64; ++sq) {
+            texts[static_cast<std::size_t>(sq)] = {static_cast<char>('a' + sq % 8),
+                                                   static_cast<char>('8' - sq / 8)};
+        }
+        return texts;
+    }();
+
+    // Out-of-board squares print as "??" rather than reading outside the table.
+    [[nodiscard]] static constexpr SquareText TextOf(int square) {
+        return static_cast<unsigned>(square) < 64U ? kSquareTexts[static_cast<unsigned>(square)]
+                                                   : SquareText{'?', '?'};
     }
 
     [[nodiscard]] constexpr LabelBuffer BuildLabel() const {
-        LabelBuffer buffer{IsBlack ? 'B' : 'W', ':', ' '};
-        PutSquare(buffer, 3, From);
-        buffer[5] = Type == MoveType::QUIET ? '-' : 'x';
-        PutSquare(buffer, 6, To);
-        return buffer;
+        const SquareText from = TextOf(From);
+        const SquareText to = TextOf(To);
+        return LabelBuffer{IsBlack ? 'B' : 'W',
+                           ':',
+                           ' ',
+                           from[0],
+                           from[1],
+                           Type == MoveType::QUIET ? '-' : 'x',
+                           to[0],
+                           to[1]};
     }
 
     LabelBuffer label_;

@@ -20,6 +20,8 @@ const PawnMove& PawnMove::Instance(bool isBlack) {
     return kWhite;
 }
 
-void PawnMove::LogNoPieceOnSquare() { log::Info("No piece of this color on this square"); }
+void PawnMove::LogNoPieceOnSquare() {
+    log::Info("No piece of this color on this square");
+}
 
 }  // namespace quorvane

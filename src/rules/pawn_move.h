@@ -20,7 +20,7 @@
 namespace quorvane {
 
 class PawnMove {
-public:
+  public:
     virtual ~PawnMove() = default;
 
     // The black object when isBlack, else the white one; both live for the whole run.
@@ -74,7 +74,7 @@ public:
     // files, short of the last rank.
     [[nodiscard]] virtual Bitboard GetFrontAndAttackSpans(Bitboard myboard) const = 0;
 
-protected:
+  protected:
     PawnMove() = default;
     static void LogNoPieceOnSquare();
     PawnMove(const PawnMove&) = default;

@@ -21,18 +21,22 @@ template <typename Side>
 class PawnMoveAlgorithms : public PawnMove {
     using U = BitBoardUtils;
 
-public:
+  public:
     [[nodiscard]] bool IsBlack() const override { return Side::kIsBlack; }
     [[nodiscard]] Bitboard GetSingleMoveBits(Bitboard m) const override { return Side::Single(m); }
     [[nodiscard]] Bitboard GetDoubleMoveBits(Bitboard m) const override { return Side::Double(m); }
     [[nodiscard]] Bitboard GetHDiagonalBits(Bitboard m) const override {
         return Side::HDiagonal(m);
     }
-    [[nodiscard]] int GetHDiagonalBehind(int sq) const override { return Side::HDiagonalBehind(sq); }
+    [[nodiscard]] int GetHDiagonalBehind(int sq) const override {
+        return Side::HDiagonalBehind(sq);
+    }
     [[nodiscard]] Bitboard GetADiagonalBits(Bitboard m) const override {
         return Side::ADiagonal(m);
     }
-    [[nodiscard]] int GetADiagonalBehind(int sq) const override { return Side::ADiagonalBehind(sq); }
+    [[nodiscard]] int GetADiagonalBehind(int sq) const override {
+        return Side::ADiagonalBehind(sq);
+    }
     [[nodiscard]] bool IsOnInitialRank(Bitboard m) const override {
         return (m & Side::InitialRank) != 0;
     }
@@ -59,14 +63,12 @@ public:
 
     void CaptureTargetsASide(Bitboard myboard, Bitboard other, const EnPassant& ep,
                              std::vector<Move>& moves) const override {
-        AppendCaptures<Side::ADiagonalBehind>(ASideTargets(myboard, Victims(other, ep)), ep,
-                                              moves);
+        AppendCaptures<Side::ADiagonalBehind>(ASideTargets(myboard, Victims(other, ep)), ep, moves);
     }
 
     void CaptureTargetsHSide(Bitboard myboard, Bitboard other, const EnPassant& ep,
                              std::vector<Move>& moves) const override {
-        AppendCaptures<Side::HDiagonalBehind>(HSideTargets(myboard, Victims(other, ep)), ep,
-                                              moves);
+        AppendCaptures<Side::HDiagonalBehind>(HSideTargets(myboard, Victims(other, ep)), ep, moves);
     }
 
     [[nodiscard]] std::vector<Move> GetAllMoves(Bitboard whitePieces, Bitboard blackPieces,
@@ -82,8 +84,8 @@ public:
 
         // One exact allocation: the list never grows while it is filled.
         std::vector<Move> moves;
-        moves.reserve(static_cast<std::size_t>(std::popcount(single) + std::popcount(doubled) +
-                                               std::popcount(aSide) + std::popcount(hSide)));
+        moves.reserve(static_cast<std::size_t>(U::CountOnes(single | doubled) +
+                                               U::CountOnes(aSide) + U::CountOnes(hSide)));
         AppendQuiet<Side::Behind>(single, moves);
         AppendQuiet<Side::TwoBehind>(doubled, moves);
         AppendCaptures<Side::ADiagonalBehind>(aSide, ep, moves);
@@ -138,10 +140,10 @@ public:
         return spans & notLast;
     }
 
-protected:
+  protected:
     PawnMoveAlgorithms() = default;
 
-private:
+  private:
     using SquareMap = int (*)(int);
 
     [[nodiscard]] static constexpr Bitboard Own(Bitboard white, Bitboard black) {

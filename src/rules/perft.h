@@ -45,7 +45,7 @@ struct PerftReport {
 };
 
 class Perft {
-public:
+  public:
     // The engine must outlive this object; it is used as it stands (side to move included).
     explicit Perft(Engine& engine) : engine_(engine) {}
 
@@ -55,7 +55,7 @@ public:
     // Count split by root move; with `withOutcomes` the last ply is made and classified.
     [[nodiscard]] PerftReport Divide(int depth, bool withOutcomes);
 
-private:
+  private:
     std::uint64_t CountBelow(int depth);
     std::uint64_t CountWithOutcomes(int depth, PerftReport& report);
 

@@ -15,7 +15,9 @@ using U = BitBoardUtils;
     throw PositionTextError("Invalid position: " + what);
 }
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 std::vector<std::string_view> SplitFields(std::string_view text) {
     std::vector<std::string_view> fields;
@@ -35,7 +37,9 @@ std::vector<std::string_view> SplitFields(std::string_view text) {
     return fields;
 }
 
-std::string RankName(int row) { return "rank " + std::to_string(8 - row); }
+std::string RankName(int row) {
+    return "rank " + std::to_string(8 - row);
+}
 
 struct Pawns {
     Bitboard white = 0;

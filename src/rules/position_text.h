@@ -15,7 +15,7 @@ inline constexpr std::string_view kStartPosition = "8/pppppppp/8/8/8/8/PPPPPPPP/
 
 // The message says what is wrong with the text.
 class PositionTextError : public std::invalid_argument {
-public:
+  public:
     using std::invalid_argument::invalid_argument;
 };
 

@@ -7,7 +7,7 @@
 namespace quorvane {
 
 class WhitePawnMove final : public PawnMoveAlgorithms<WhitePawnMove> {
-public:
+  public:
     static constexpr bool kIsBlack = false;
     static constexpr Bitboard InitialRank = BitBoardUtils::SecondRank;
     static constexpr Bitboard LastRank = BitBoardUtils::EighthRank;

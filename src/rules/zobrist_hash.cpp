@@ -10,8 +10,7 @@ namespace quorvane {
 namespace {
 
 std::uint64_t ClockSeed() {
-    return static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 // A uniform double in [0, 1) from the top 53 bits: exactly representable, never 1.0.
@@ -21,7 +20,9 @@ double UniformFraction(std::mt19937_64& generator) {
 
 }  // namespace
 
-ZobristHash::KeyTable ZobristHash::InitKeys() { return InitKeys(ClockSeed()); }
+ZobristHash::KeyTable ZobristHash::InitKeys() {
+    return InitKeys(ClockSeed());
+}
 
 ZobristHash::KeyTable ZobristHash::InitKeys(std::uint64_t seed) {
     constexpr double kTwoToThe63 = 9.223372036854776e18;

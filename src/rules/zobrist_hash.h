@@ -13,7 +13,7 @@ namespace quorvane {
 class BoardState;
 
 class ZobristHash {
-public:
+  public:
     enum class Pieces { NONE = 0, WHITE_PAWN = 1, BLACK_PAWN = 2 };
     static constexpr int PieceCount = 3;
 
@@ -37,7 +37,7 @@ public:
     [[nodiscard]] static KeyTable InitKeys();
     [[nodiscard]] static KeyTable InitKeys(std::uint64_t seed);
 
-private:
+  private:
     struct KeyTables {
         KeyTable keys;
         // keys[s][NONE] ^ keys[s][colour], precomputed for the incremental update.

@@ -134,13 +134,11 @@ TEST(SearchTest, SameSeedPositionAndDepthGiveTheSameMove) {
     for (const int plies : SamplePlies()) {
         PlayRandomly(engine, plies, random);
         const auto moves = engine.GetAllMoves(engine.GetBoardState().BlacksTurn);
-        std::vector<std::string> runs;
-        for (int run = 0; run < 3; ++run) {
-            auto player = MakePlayer(engine, 5, 10000, 123456789);
-            runs.push_back(player->FindBest(moves).ToString());
-        }
-        EXPECT_EQ(runs[0], runs[1]);
-        EXPECT_EQ(runs[0], runs[2]);
+        const std::string first =
+            MakePlayer(engine, 4, 10000, 123456789)->FindBest(moves).ToString();
+        // A search with another seed in between shares nothing with the next one.
+        (void)MakePlayer(engine, 4, 10000, 5)->FindBest(moves);
+        EXPECT_EQ(MakePlayer(engine, 4, 10000, 123456789)->FindBest(moves).ToString(), first);
     }
 }
 

@@ -264,6 +264,19 @@ TEST_F(FrameLoopTest, FrameStepsAddedOrRemovedDuringAFrameTakeEffectSafely) {
     EXPECT_EQ(events, (std::vector<std::string>{"self", "added"}));
 }
 
+TEST_F(FrameLoopTest, AStepCalledFromInsideAFrameIsSkipped) {
+    QWidget page;
+    page.show();
+    int steps = 0;
+    frames.loop.AddFrameStep(page, [&] {
+        ++steps;
+        frames.loop.Step();  // as a nested event loop would
+    });
+    frames.Frame();
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(frames.loop.FrameCount(), 1u);
+}
+
 TEST_F(FrameLoopTest, AFrameStepThatThrowsIsLoggedAndTheOthersStillRun) {
     log::CaptureSink capture;
     QWidget page;

@@ -10,15 +10,17 @@ namespace {
 
 TEST(LogTest, CaptureSinkRecordsLevelsAndTextThenRestoresThePreviousSink) {
     std::vector<Line> outer;
-    const Sink before = SetSink([&](Level l, std::string_view t) { outer.push_back({l, std::string(t)}); });
+    const Sink before = SetSink([&](Level l, std::string_view t) {
+        outer.push_back({l, std::string(t)});
+    });
     {
         CaptureSink capture;
         Info("one");
         Warning("two");
         Error("three");
-        EXPECT_EQ(capture.Lines(), (std::vector<Line>{{Level::Info, "one"},
-                                                       {Level::Warning, "two"},
-                                                       {Level::Error, "three"}}));
+        EXPECT_EQ(capture.Lines(),
+                  (std::vector<Line>{
+                      {Level::Info, "one"}, {Level::Warning, "two"}, {Level::Error, "three"}}));
         EXPECT_TRUE(capture.Contains(Level::Warning, "two"));
         EXPECT_FALSE(capture.Contains(Level::Info, "two"));
         EXPECT_EQ(capture.Count(Level::Error), 1u);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -175,6 +176,17 @@ TEST_F(SettingsFileTest, AFailedSaveIsAWarningAndFalseAndALaterGoodSaveIsTrue) {
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(store.Save());
     EXPECT_TRUE(ReadAll(path).contains("stats_won_easy=3"));
+}
+
+TEST(AppDataFolderTest, IsCreatedWhenMissing) {
+    QStandardPaths::setTestModeEnabled(true);
+    const QString expected = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    ASSERT_FALSE(expected.isEmpty());
+    QDir(expected).removeRecursively();
+    EXPECT_EQ(AppDataFolder(), expected);
+    EXPECT_TRUE(QDir(expected).exists());
+    QDir(expected).removeRecursively();
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST(MemorySettingsStoreTest, CanBeMadeToFailItsSaves) {

@@ -14,8 +14,17 @@
 
 namespace quorvane {
 
+// Qt's raster engine hands large span fills to its own thread pool and waits for them inside
+// uninstrumented Qt. ThreadSanitizer cannot see that wait and reports races between Qt's pool
+// threads alone, so tests that paint skip themselves in that build; every other build runs them.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kPaintingIsOpaqueToSanitizer = true;
+#else
+inline constexpr bool kPaintingIsOpaqueToSanitizer = false;
+#endif
+
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     BoardTest() {
         board.resize(640, 640);
         board.show();
@@ -32,7 +41,7 @@ protected:
         std::vector<std::string> cells;
         for (QWidget* child : GridChildren()) {
             if (auto* square = qobject_cast<Square*>(child)) {
-                cells.push_back("#" + std::to_string(square->number()));
+                cells.push_back(std::string("#").append(std::to_string(square->number())));
             } else {
                 cells.push_back(child->findChild<QLabel*>("Label")->text().toStdString());
             }

@@ -58,10 +58,10 @@ TEST_F(BoardTest, CornerSquaresHaveTheirLabelsColoursAndPictures) {
         EXPECT_EQ(square.isBlack(), c.dark) << c.label;
         EXPECT_EQ(square.squareSprite(),
                   c.dark ? board.blackSquareSprite() : board.whiteSquareSprite());
-        EXPECT_EQ(square.whitePawnSprite(), c.dark ? board.whitePawnBlackSquareSprite()
-                                                   : board.whitePawnWhiteSquareSprite());
-        EXPECT_EQ(square.blackPawnSprite(), c.dark ? board.blackPawnBlackSquareSprite()
-                                                   : board.blackPawnWhiteSquareSprite());
+        EXPECT_EQ(square.whitePawnSprite(),
+                  c.dark ? board.whitePawnBlackSquareSprite() : board.whitePawnWhiteSquareSprite());
+        EXPECT_EQ(square.blackPawnSprite(),
+                  c.dark ? board.blackPawnBlackSquareSprite() : board.blackPawnWhiteSquareSprite());
     }
 }
 
@@ -138,8 +138,8 @@ TEST_F(BoardTest, NewGameRestoresPawnsAndClearsTints) {
 }
 
 struct SquareState {
-    bool hasPawn;
-    bool black;
+    bool hasPawn = false;
+    bool black = false;
     QString picture;
     bool operator==(const SquareState&) const = default;
 };
@@ -160,11 +160,12 @@ TEST_F(BoardTest, MakeMoveChangesOnlyTheSquaresTheMoveTouches) {
         Move move;
         int emptied;  // besides From: the square of a pawn taken in passing, or -1
     };
-    // e5xd6 e.p., d4xe3 e.p., e4xd5, e2-e4
-    for (const Case& c : {Case{"white en passant", 28, 27, Move(28, 19, false, MoveType::ENPASSANT), 27},
-                          Case{"black en passant", 36, 35, Move(35, 44, true, MoveType::ENPASSANT), 36},
-                          Case{"capture", 36, 27, Move(36, 27, false, MoveType::CAPTURE), -1},
-                          Case{"quiet", 36, 27, Move(52, 44, false), -1}}) {
+    // e5xd6 e.p., d4xe3 e.p., e4xd5, e2-e3
+    for (const Case& c :
+         {Case{"white en passant", 28, 27, Move(28, 19, false, MoveType::ENPASSANT), 27},
+          Case{"black en passant", 36, 35, Move(35, 44, true, MoveType::ENPASSANT), 36},
+          Case{"capture", 36, 27, Move(36, 27, false, MoveType::CAPTURE), -1},
+          Case{"quiet", 36, 27, Move(52, 44, false), -1}}) {
         SCOPED_TRACE(c.name);
         board.NewGame(true);
         At(c.whiteAt).SetPawn(false);

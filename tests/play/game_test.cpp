@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <thread>
 #include <vector>
@@ -20,10 +23,12 @@
 namespace quorvane {
 namespace {
 
-int Sq(const char* label) { return BitBoardUtils::GetSquareNumber(label); }
+int Sq(const char* label) {
+    return BitBoardUtils::GetSquareNumber(label);
+}
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     GameTest() : loop(clock), board(new Board(loop, &page)), game(*board, dispatcher) {
         page.resize(500, 500);
         board->resize(500, 500);
@@ -162,38 +167,58 @@ TEST_F(GameTest, TappingANonTargetKeepsTheSelectionButDropsTheTint) {
     EXPECT_EQ(game.engine().MoveStack().size(), 1u);
 }
 
-// Whole games played by tapping: the user picks a random legal move (captures first, so that
-// captures and en passant happen), the computer answers; the board mirrors the engine throughout.
+// The user's policy in scripted games: en passant, then other captures, then a double push that
+// lands beside an enemy pawn (inviting the computer to take en passant), else any move.
+Move PickUserMove(const std::vector<Move>& moves, const BoardState& position, std::mt19937& pick) {
+    const Bitboard enemy = moves.front().IsBlack ? position.WhitePawns : position.BlackPawns;
+    const auto besideEnemy = [&](const Move& m) {
+        const Bitboard to = BitBoardUtils::GetMask(m.To);
+        const Bitboard sides =
+            ((to << 1) & BitBoardUtils::NotHFile) | ((to >> 1) & BitBoardUtils::NotAFile);
+        return BitBoardUtils::IsDoubleMove(m.From, m.To) && (sides & enemy) != 0;
+    };
+    const std::vector<std::function<bool(const Move&)>> preferences = {
+        [](const Move& m) { return m.Type == MoveType::ENPASSANT; },
+        [](const Move& m) { return m.Type == MoveType::CAPTURE; },
+        besideEnemy,
+        [](const Move&) { return true; },
+    };
+    for (const auto& wanted : preferences) {
+        std::vector<Move> candidates;
+        std::copy_if(moves.begin(), moves.end(), std::back_inserter(candidates), wanted);
+        if (!candidates.empty()) {
+            return candidates[pick() % candidates.size()];
+        }
+    }
+    return moves.front();
+}
+
+// Whole games played by tapping against the computer: the board mirrors the engine after every
+// move of either side, captures and en passant included.
 TEST_F(GameTest, WholeGamesByTapsKeepTheBoardInStepWithTheEngine) {
     std::mt19937 pick(7);
     int captures = 0;
     int enPassants = 0;
     int gamesFinished = 0;
-    for (int g = 0; g < 12 && (gamesFinished < 3 || enPassants == 0); ++g) {
+    for (int g = 0; g < 40 && (gamesFinished < 3 || enPassants == 0); ++g) {
         const bool userBlack = g % 2 == 1;
         finishes.clear();
         game.NewGameInit(userBlack, Difficulty::DIFFICULTY_EASY);
         for (int ply = 0; ply < 200 && !game.gameFinished(); ++ply) {
             if (game.IsAIsTurn()) {
                 DrainComputerMove();
-                ExpectBoardMatchesEngine();
-                continue;
+                ASSERT_FALSE(game.engine().MoveStack().empty());
+            } else {
+                const std::vector<Move> moves = game.engine().GetAllMoves(userBlack);
+                ASSERT_FALSE(moves.empty());
+                const Move chosen = PickUserMove(moves, game.engine().GetBoardState(), pick);
+                TapSquare(chosen.From);
+                TapSquare(chosen.To);  // a capture is made by tapping the enemy pawn
+                ASSERT_EQ(game.engine().MoveStack().back(), chosen);
             }
-            std::vector<Move> moves = game.engine().GetAllMoves(userBlack);
-            ASSERT_FALSE(moves.empty());
-            std::vector<Move> preferred;
-            for (const Move& m : moves) {
-                if (!m.IsQuietMove()) {
-                    preferred.push_back(m);
-                }
-            }
-            const std::vector<Move>& from = preferred.empty() ? moves : preferred;
-            const Move chosen = from[pick() % from.size()];
-            TapSquare(chosen.From);
-            TapSquare(chosen.To);  // a capture is made by tapping the enemy pawn
-            ASSERT_EQ(game.engine().MoveStack().back(), chosen);
-            captures += chosen.Type == MoveType::CAPTURE;
-            enPassants += chosen.Type == MoveType::ENPASSANT;
+            const Move last = game.engine().MoveStack().back();
+            captures += last.Type == MoveType::CAPTURE;
+            enPassants += last.Type == MoveType::ENPASSANT;
             ExpectBoardMatchesEngine();
         }
         if (game.gameFinished()) {
@@ -282,8 +307,8 @@ TEST_F(GameTest, SelectionOfAnAbandonedGameIsNotCarriedOver) {
 
 TEST_F(GameTest, ManyNewGamesWhileTheComputerThinksStayConsistent) {
     for (int i = 0; i < 25; ++i) {
-        game.NewGameInit(i % 2 == 0, i % 3 == 0 ? Difficulty::DIFFICULTY_HARD
-                                                : Difficulty::DIFFICULTY_MEDIUM);
+        game.NewGameInit(i % 2 == 0,
+                         i % 3 == 0 ? Difficulty::DIFFICULTY_HARD : Difficulty::DIFFICULTY_MEDIUM);
         if (i % 4 == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(200 * i));
             game.FrameStep();

@@ -10,7 +10,7 @@ namespace quorvane {
 namespace {
 
 class GridContainerTest : public ::testing::Test {
-protected:
+  protected:
     GridContainerTest() {
         for (int i = 0; i < 7; ++i) {
             cells.push_back(new QWidget(&grid));

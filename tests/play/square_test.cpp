@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <cstdlib>
 
 #include "board_fixture.h"
@@ -12,12 +14,12 @@ namespace {
 
 TEST_F(BoardTest, ToStringNamesColourLabelNumberAndContents) {
     At(36).SetPawn(true);
-    for (const auto& [number, text] : std::vector<std::pair<int, std::string>>{
-             {8, "Black,a7,8,BlackPawn"},
-             {0, "White,a8,0,Blank"},
-             {55, "Black,h2,55,WhitePawn"},
-             {36, "White,e4,36,BlackPawn"},
-             {63, "White,h1,63,Blank"}}) {
+    for (const auto& [number, text] :
+         std::vector<std::pair<int, std::string>>{{8, "Black,a7,8,BlackPawn"},
+                                                  {0, "White,a8,0,Blank"},
+                                                  {55, "Black,h2,55,WhitePawn"},
+                                                  {36, "White,e4,36,BlackPawn"},
+                                                  {63, "White,h1,63,Blank"}}) {
         EXPECT_EQ(At(number).ToString(), text);
     }
 }
@@ -57,6 +59,9 @@ void ExpectNear(const QColor& actual, int r, int g, int b) {
 }
 
 TEST_F(BoardTest, TintIsMultipliedIntoThePicture) {
+    if (kPaintingIsOpaqueToSanitizer) {
+        GTEST_SKIP() << "paints through Qt's thread pool";
+    }
     for (int number : {36, 35, 52, 12}) {  // light, dark, white pawn, black pawn
         Square& square = At(number);
         const QColor plain = CentreOf(square);
@@ -69,15 +74,35 @@ TEST_F(BoardTest, TintIsMultipliedIntoThePicture) {
     }
 }
 
-TEST_F(BoardTest, PictureIsRenderedAtTheSquaresOwnSize) {
-    for (int side : {320, 1000}) {
+// The picture drawn straight from its SVG at a given size, as a person should see it.
+QImage DirectRendering(const QString& path, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer(path).render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+TEST_F(BoardTest, PicturesAreDrawnAtEachSquaresOwnSizeNotScaled) {
+    if (kPaintingIsOpaqueToSanitizer) {
+        GTEST_SKIP() << "paints through Qt's thread pool";
+    }
+    // A second board of another size paints in between, so that no picture is reused at the
+    // wrong size.
+    Board other(frames.loop);
+    other.resize(500, 500);
+    other.show();
+    for (int side : {320, 1000, 640}) {
         board.resize(side, side);
-        Square& e2 = At(52);
-        const QImage image = e2.grab().toImage();
-        EXPECT_EQ(image.size(), e2.size() * e2.devicePixelRatioF());
-        // A pawn in the middle, the bare square at the corner.
-        EXPECT_NE(image.pixelColor(image.width() / 2, image.height() / 2),
-                  image.pixelColor(image.width() / 10, image.height() / 10));
+        (void)other.grab();
+        for (int number : {52, 36}) {
+            Square& square = At(number);
+            const QImage shown =
+                square.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(shown, DirectRendering(square.picture(), square.size()))
+                << "square " << number << " on a board of " << side;
+        }
     }
 }
 

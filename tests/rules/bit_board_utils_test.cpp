@@ -81,7 +81,8 @@ TEST(BitBoardUtilsTest, IsDoubleMoveLooksOnlyAtTheDistance) {
 }
 
 TEST(BitBoardUtilsTest, PawnCountPerFile) {
-    EXPECT_EQ(U::GetOwnPawnCountPerFile(U::SecondRank), (std::array<int, 8>{1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(U::GetOwnPawnCountPerFile(U::SecondRank),
+              (std::array<int, 8>{1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(U::GetOwnPawnCountPerFile(U::AFile), (std::array<int, 8>{8, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(U::GetOwnPawnCountPerFile(0), (std::array<int, 8>{}));
     EXPECT_EQ(U::GetOwnPawnCountPerFile(U::GetMask(52) | U::GetMask(44) | U::GetMask(63)),

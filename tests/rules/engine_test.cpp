@@ -137,6 +137,9 @@ TEST(EngineTest, GameOverTestsInOrder) {
         {"own en-passant attacker counts for White",
          BoardState(Squares({"c2", "d4"}), Squares({"c3", "d5"}), EnPassant(Sq("d3")), true),
          Engine::RESULT_WHITE_WINS, WM::NO_MOVES},
+        {"own en-passant attacker counts for Black",
+         BoardState(Squares({"c6", "d4"}), Squares({"c7", "d5"}), EnPassant(Sq("d6")), false),
+         Engine::RESULT_BLACK_WINS, WM::NO_MOVES},
     };
     for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,8 +190,8 @@ TEST(EngineTest, EventsReportBothSetsWhiteFirst) {
         });
     engine.MakeMove(Find(engine, "e2", "e4"));
     const Bitboard afterPush = (U::SecondRank & ~Squares({"e2"})) | Squares({"e4"});
-    EXPECT_EQ(seen, (std::vector<std::pair<char, Bitboard>>{{'W', afterPush},
-                                                            {'B', U::SeventhRank}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<char, Bitboard>>{{'W', afterPush}, {'B', U::SeventhRank}}));
     seen.clear();
     engine.UndoMove();
     EXPECT_EQ(seen, (std::vector<std::pair<char, Bitboard>>{{'W', U::SecondRank},

@@ -99,10 +99,9 @@ TEST(PawnMoveTest, GroupsThenTargetsFromH1Upward) {
     // Single pushes (rank 3 first, then up; h-file first within a rank), the double push,
     // a-side captures, h-side captures.
     const std::vector<Move> moves = AllMoves("8/8/2p1p3/1P1P4/P5p1/7P/2P5/8 w -");
-    EXPECT_EQ(Labels(moves),
-              (std::vector<std::string>{"W: c2-c3", "W: h3-h4", "W: a4-a5", "W: d5-d6", "W: b5-b6",
-                                        "W: c2-c4", "W: h3xg4", "W: d5xc6", "W: d5xe6",
-                                        "W: b5xc6"}));
+    EXPECT_EQ(Labels(moves), (std::vector<std::string>{
+                                 "W: c2-c3", "W: h3-h4", "W: a4-a5", "W: d5-d6", "W: b5-b6",
+                                 "W: c2-c4", "W: h3xg4", "W: d5xc6", "W: d5xe6", "W: b5xc6"}));
 }
 
 TEST(PawnMoveTest, BlockedPawnsHaveNoPush) {
@@ -131,8 +130,7 @@ TEST(PawnMoveTest, CapturesNeverWrapAcrossTheEdge) {
 
 TEST(PawnMoveTest, EnPassantIsAnASideCaptureWhileAvailable) {
     BoardState s = ParsePosition("8/8/8/3pP3/8/8/8/8 w d6");
-    const std::vector<Move> moves =
-        WhitePawnMove().GetAllMoves(s.WhitePawns, s.BlackPawns, s.EP);
+    const std::vector<Move> moves = WhitePawnMove().GetAllMoves(s.WhitePawns, s.BlackPawns, s.EP);
     ASSERT_EQ(Labels(moves), (std::vector<std::string>{"W: e5-e6", "W: e5xd6"}));
     EXPECT_EQ(moves[1].Type, MoveType::ENPASSANT);
     EXPECT_EQ(moves[1].GetCaptureSquare(), Sq("d5"));
@@ -179,8 +177,9 @@ TEST(PawnMoveTest, GetMovesOfOnePawnInItsOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.position) + " " + c.square);
         const BoardState s = ParsePosition(c.position);
-        const std::vector<Move> moves = PawnMove::Instance(s.BlacksTurn)
-                                            .GetMoves(Sq(c.square), s.WhitePawns, s.BlackPawns, s.EP);
+        const std::vector<Move> moves =
+            PawnMove::Instance(s.BlacksTurn)
+                .GetMoves(Sq(c.square), s.WhitePawns, s.BlackPawns, s.EP);
         EXPECT_EQ(Labels(moves), c.labels);
     }
 }
@@ -189,9 +188,8 @@ TEST(PawnMoveTest, GetMovesOnASquareWithoutOwnPawnLogsAndReturnsNothing) {
     const BoardState s;
     for (const int square : {Sq("e4"), Sq("e7"), -3, 64}) {
         log::CaptureSink capture;
-        EXPECT_TRUE(PawnMove::Instance(false)
-                        .GetMoves(square, s.WhitePawns, s.BlackPawns, s.EP)
-                        .empty());
+        EXPECT_TRUE(
+            PawnMove::Instance(false).GetMoves(square, s.WhitePawns, s.BlackPawns, s.EP).empty());
         EXPECT_TRUE(capture.Contains(log::Level::Info, "No piece of this color on this square"))
             << square;
     }
@@ -224,7 +222,8 @@ TEST(PawnMoveTest, AnAvailableEnPassantSquareCountsForEitherColour) {
     const BoardState s(Squares({"c2", "d4"}), Squares({"c3", "d5"}), EnPassant(Sq("d3")), true);
     EXPECT_TRUE(PawnMove::Instance(false).MovesAvailable(s.WhitePawns, s.BlackPawns, s.EP));
     const BoardState noEp(s.WhitePawns, s.BlackPawns, true);
-    EXPECT_FALSE(PawnMove::Instance(false).MovesAvailable(noEp.WhitePawns, noEp.BlackPawns, noEp.EP));
+    EXPECT_FALSE(
+        PawnMove::Instance(false).MovesAvailable(noEp.WhitePawns, noEp.BlackPawns, noEp.EP));
 }
 
 TEST(PawnMoveTest, FrontAndAttackSpans) {
@@ -241,8 +240,8 @@ TEST(PawnMoveTest, FrontAndAttackSpans) {
     EXPECT_EQ(fromE7, U::FrontSpansB[e7] | U::ASideAttackSpansB[e7] | U::HSideAttackSpansB[e7]);
     // A set is the union of its pawns, with no wrap from the a- or h-file.
     const Bitboard edge = w.GetFrontAndAttackSpans(Squares({"a5", "h3"}));
-    EXPECT_EQ(edge, Squares({"a6", "a7", "b6", "b7", "h4", "h5", "h6", "h7", "g4", "g5", "g6",
-                             "g7"}));
+    EXPECT_EQ(edge,
+              Squares({"a6", "a7", "b6", "b7", "h4", "h5", "h6", "h7", "g4", "g5", "g6", "g7"}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "reference_rules.h"
 #include "rules/engine.h"
@@ -104,6 +106,27 @@ TEST(PerftTest, TheCasesReachEveryOutcome) {
     }
     for (std::size_t i = 0; i < kPerftOutcomeCount; ++i) {
         EXPECT_GT(total[i], 0U) << ToString(static_cast<PerftOutcome>(i));
+    }
+}
+
+// The tables, keys and move generators are shared by every engine; engines on different threads
+// (the search's and the main thread's) must not disturb each other.
+TEST(PerftTest, EnginesOnSeveralThreadsAgree) {
+    constexpr int kThreads = 4;
+    std::vector<std::uint64_t> counts(kThreads);
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&counts, t] {
+                Engine engine;
+                counts[static_cast<std::size_t>(t)] = Perft(engine).Count(4);
+            });
+        }
+    }
+    Engine engine;
+    const std::uint64_t expected = Perft(engine).Count(4);
+    for (const std::uint64_t count : counts) {
+        EXPECT_EQ(count, expected);
     }
 }
 

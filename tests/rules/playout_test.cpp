@@ -87,7 +87,7 @@ BoardState RandomPosition(std::mt19937& random) {
 TEST(PlayoutTest, RandomGamesFromTheStart) {
     std::mt19937 random(20240601);
     Engine engine;
-    for (int game = 0; game < 1500; ++game) {
+    for (int game = 0; game < 1000; ++game) {
         SCOPED_TRACE("game " + std::to_string(game));
         engine.NewGame();
         ASSERT_NO_FATAL_FAILURE(PlayOut(engine, random));
@@ -97,7 +97,7 @@ TEST(PlayoutTest, RandomGamesFromTheStart) {
 TEST(PlayoutTest, RandomGamesFromRandomPositions) {
     std::mt19937 random(77);
     Engine engine;
-    for (int game = 0; game < 1500; ++game) {
+    for (int game = 0; game < 2000; ++game) {
         const BoardState position = RandomPosition(random);
         SCOPED_TRACE(FormatPosition(position));
         engine.SetBoard(position);

@@ -5,13 +5,25 @@
 namespace quorvane::reference {
 namespace {
 
-int Row(int sq) { return sq / 8; }
-int Col(int sq) { return sq % 8; }
-int Rank(int sq) { return 8 - Row(sq); }
-bool OnBoard(int row, int col) { return row >= 0 && row < 8 && col >= 0 && col < 8; }
+int Row(int sq) {
+    return sq / 8;
+}
+int Col(int sq) {
+    return sq % 8;
+}
+int Rank(int sq) {
+    return 8 - Row(sq);
+}
+bool OnBoard(int row, int col) {
+    return row >= 0 && row < 8 && col >= 0 && col < 8;
+}
 
-Piece Own(bool black) { return black ? Piece::BLACK : Piece::WHITE; }
-Piece Enemy(bool black) { return black ? Piece::WHITE : Piece::BLACK; }
+Piece Own(bool black) {
+    return black ? Piece::BLACK : Piece::WHITE;
+}
+Piece Enemy(bool black) {
+    return black ? Piece::WHITE : Piece::BLACK;
+}
 
 void AddPawnMoves(const RefPosition& p, int sq, bool black, std::vector<RefMove>& out) {
     const int forward = black ? 1 : -1;  // rows grow toward rank 1
@@ -93,7 +105,13 @@ std::vector<RefMove> Moves(const RefPosition& position) {
 }
 
 bool CanMove(const RefPosition& position, bool black) {
-    return !MovesOf(position, black).empty();
+    std::vector<RefMove> moves;
+    for (int sq = 0; sq < 64 && moves.empty(); ++sq) {
+        if (position.board[sq] == Own(black)) {
+            AddPawnMoves(position, sq, black, moves);
+        }
+    }
+    return !moves.empty();
 }
 
 RefPosition Play(const RefPosition& position, const RefMove& move) {

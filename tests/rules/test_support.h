@@ -14,7 +14,9 @@ inline void PrintTo(const Move& move, std::ostream* os) {
     *os << move.Label() << " (type " << static_cast<int>(move.Type) << ")";
 }
 
-inline int Sq(std::string_view label) { return BitBoardUtils::GetSquareNumber(label); }
+inline int Sq(std::string_view label) {
+    return BitBoardUtils::GetSquareNumber(label);
+}
 
 inline Bitboard Squares(std::initializer_list<std::string_view> labels) {
     Bitboard mask = 0;

@@ -8,6 +8,14 @@
 #include <QTemporaryDir>
 #include <memory>
 
+// Read by ThreadSanitizer at start-up, on top of the suppressions file. Qt's audio device
+// look-up starts PulseAudio's own thread, which synchronises through atomics in uninstrumented
+// code; the sanitizer cannot see that and reports races inside those two libraries alone.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libpulsecommon-*.so\n"
+           "race:libpulse.so.*\n";
+}
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

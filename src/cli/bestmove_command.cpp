@@ -1,0 +1,116 @@
+#include <chrono>
+#include <climits>
+#include <iomanip>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "ai/ai_player.h"
+#include "ai/profile_custom.h"
+#include "cli/arguments.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "rules/engine.h"
+#include "rules/position_text.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kMaxDepth = 10;
+// The hard level's table, whatever the depth.
+constexpr int kTableSize = 10000;
+
+struct BestMoveRequest {
+    int depth = 0;
+    BoardState position;
+    std::optional<std::uint64_t> seed;
+};
+
+// Removes "--seed N" from the arguments; false after writing the problem to `err`.
+bool TakeSeed(std::vector<std::string>& args, std::ostream& err, BestMoveRequest& request) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--seed") {
+            continue;
+        }
+        const std::optional<int> seed =
+            i + 1 < args.size() ? ParseWholeNumber(args[i + 1], 0, INT_MAX) : std::nullopt;
+        if (!seed) {
+            err << "bestmove: --seed needs a whole number from 0 to " << INT_MAX << '\n';
+            return false;
+        }
+        request.seed = static_cast<std::uint64_t>(*seed);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    return true;
+}
+
+bool ReadRequest(std::vector<std::string> args, std::ostream& err, BestMoveRequest& request) {
+    if (!TakeSeed(args, err, request)) {
+        return false;
+    }
+    const SplitArguments split = SplitOptions(args);
+    if (!split.options.empty()) {
+        err << "bestmove: unknown option '" << split.options.front() << "'\n";
+        return false;
+    }
+    if (split.positional.empty()) {
+        err << "bestmove: missing DEPTH (a whole number from 1 to " << kMaxDepth << ")\n";
+        return false;
+    }
+    const std::optional<int> depth = ParseWholeNumber(split.positional[0], 1, kMaxDepth);
+    if (!depth) {
+        err << "bestmove: DEPTH must be a whole number from 1 to " << kMaxDepth << ", not '"
+            << split.positional[0] << "'\n";
+        return false;
+    }
+    request.depth = *depth;
+    // Like perft: the position as one quoted argument or as its fields.
+    const std::string text = JoinFrom(split.positional, 1);
+    try {
+        request.position = ParsePosition(text.empty() ? kStartPosition : text);
+    } catch (const PositionTextError& e) {
+        err << "bestmove: " << e.what() << '\n';
+        return false;
+    }
+    return true;
+}
+
+// "e2-e4" from "W: e2-e4": the side is the side to move.
+std::string_view SquaresOf(const Move& move) {
+    return move.Label().substr(3);
+}
+
+}  // namespace
+
+int RunBestMove(const std::vector<std::string>& args, std::istream& /*in*/, std::ostream& out,
+                std::ostream& err) {
+    BestMoveRequest request;
+    if (!ReadRequest(args, err, request)) {
+        return kExitUsage;
+    }
+    Engine engine;
+    engine.SetBoard(request.position);
+    const bool black = request.position.BlacksTurn;
+    const std::vector<Move> moves = engine.GetAllMoves(black);
+    if (moves.empty() || engine.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
+        err << "bestmove: the game in this position is already over\n";
+        return kExitUsage;
+    }
+    AIPlayer player(Player::PlayerNum::TWO, Player::PlayerType::AI, black, engine,
+                    std::make_unique<ProfileCustom>(engine, request.depth, kTableSize),
+                    request.seed);
+    const auto start = std::chrono::steady_clock::now();
+    const ScoredMove best = player.FindBestScored(moves);
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
+    const std::ios_base::fmtflags flags = out.flags();
+    out << "move " << SquaresOf(*best.move) << " score " << best.score << " nodes "
+        << player.Nodes() << " time " << std::fixed << std::setprecision(3) << elapsed.count()
+        << " ms\n";
+    out.flags(flags);
+    return kExitOk;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,230 @@
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <climits>
+#include <iomanip>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "ai/ai_player.h"
+#include "ai/difficulty.h"
+#include "ai/profile.h"
+#include "cli/arguments.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "rules/engine.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kMaxGames = 1000000;
+
+struct SelfPlayRequest {
+    int games = 0;
+    Difficulty white = Difficulty::DIFFICULTY_MEDIUM;
+    Difficulty black = Difficulty::DIFFICULTY_MEDIUM;
+    std::optional<std::uint64_t> seed;
+};
+
+bool ReadLevel(const std::string& name, const std::string& value, std::ostream& err,
+               Difficulty& level) {
+    const std::optional<Difficulty> difficulty = DifficultyFromName(value);
+    if (!difficulty) {
+        err << "selfplay: " << name << " must be easy, medium or hard, not '" << value << "'\n";
+        return false;
+    }
+    level = *difficulty;
+    return true;
+}
+
+bool ReadNumber(const std::string& name, const std::string& value, int min, int max,
+                std::ostream& err, int& number) {
+    const std::optional<int> parsed = ParseWholeNumber(value, min, max);
+    if (!parsed) {
+        err << "selfplay: " << name << " needs a whole number from " << min << " to " << max
+            << ", not '" << value << "'\n";
+        return false;
+    }
+    number = *parsed;
+    return true;
+}
+
+bool ReadOption(const std::string& name, const std::string& value, std::ostream& err,
+                SelfPlayRequest& request) {
+    if (name == "--games") {
+        return ReadNumber(name, value, 1, kMaxGames, err, request.games);
+    }
+    if (name == "--white") {
+        return ReadLevel(name, value, err, request.white);
+    }
+    if (name == "--black") {
+        return ReadLevel(name, value, err, request.black);
+    }
+    int seed = 0;
+    if (!ReadNumber(name, value, 0, INT_MAX, err, seed)) {
+        return false;
+    }
+    request.seed = static_cast<std::uint64_t>(seed);
+    return true;
+}
+
+bool ReadRequest(const std::vector<std::string>& args, std::ostream& err,
+                 SelfPlayRequest& request) {
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        const std::string& name = args[i];
+        if (name != "--games" && name != "--white" && name != "--black" && name != "--seed") {
+            err << "selfplay: unknown argument '" << name << "'\n";
+            return false;
+        }
+        if (i + 1 == args.size()) {
+            err << "selfplay: " << name << " needs a value\n";
+            return false;
+        }
+        if (!ReadOption(name, args[i + 1], err, request)) {
+            return false;
+        }
+    }
+    if (request.games == 0) {
+        err << "selfplay: missing --games N (a whole number from 1 to " << kMaxGames << ")\n";
+        return false;
+    }
+    return true;
+}
+
+// A distinct, reproducible seed for each seat of each game.
+std::uint64_t SeatSeed(std::uint64_t base, int game, bool black) {
+    std::uint64_t z =
+        base + 0x9E3779B97F4A7C15ULL * (2 * static_cast<std::uint64_t>(game) + (black ? 2 : 1));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+struct SideTally {
+    std::array<int, 4> winsBy{};  // indexed by WinMethod
+    int wins = 0;
+    long long moves = 0;
+    double totalMs = 0;
+    double worstMs = 0;
+};
+
+struct Tally {
+    SideTally white;
+    SideTally black;
+    int draws = 0;
+    long long plies = 0;
+};
+
+struct GameResult {
+    int result;
+    Engine::WinMethod method;
+    int plies;
+};
+
+GameResult PlayOneGame(const SelfPlayRequest& request, int game, Tally& tally) {
+    Engine engine;
+    const auto seed = [&](bool black) -> std::optional<std::uint64_t> {
+        return request.seed ? std::optional(SeatSeed(*request.seed, game, black)) : std::nullopt;
+    };
+    AIPlayer white(Player::PlayerNum::ONE, Player::PlayerType::AI, false, engine,
+                   Profile::Instance(request.white, engine), seed(false));
+    AIPlayer black(Player::PlayerNum::TWO, Player::PlayerType::AI, true, engine,
+                   Profile::Instance(request.black, engine), seed(true));
+    int result = Engine::RESULT_GAME_NOT_OVER;
+    int plies = 0;
+    while (result == Engine::RESULT_GAME_NOT_OVER) {
+        const bool blackToMove = engine.GetBoardState().BlacksTurn;
+        AIPlayer& mover = blackToMove ? black : white;
+        SideTally& side = blackToMove ? tally.black : tally.white;
+        const std::vector<Move> moves = engine.GetAllMoves(blackToMove);
+        const auto start = std::chrono::steady_clock::now();
+        const Move move = mover.FindBest(moves);
+        const std::chrono::duration<double, std::milli> elapsed =
+            std::chrono::steady_clock::now() - start;
+        side.moves += 1;
+        side.totalMs += elapsed.count();
+        side.worstMs = std::max(side.worstMs, elapsed.count());
+        result = engine.MakeMove(move);
+        ++plies;
+    }
+    return {result, engine.winMethod, plies};
+}
+
+void Count(const GameResult& game, Tally& tally) {
+    tally.plies += game.plies;
+    if (game.result == Engine::RESULT_WHITE_WINS || game.result == Engine::RESULT_BLACK_WINS) {
+        SideTally& winner = game.result == Engine::RESULT_WHITE_WINS ? tally.white : tally.black;
+        winner.wins += 1;
+        winner.winsBy[static_cast<std::size_t>(game.method)] += 1;
+    } else {
+        tally.draws += 1;
+    }
+}
+
+std::string_view OutcomeText(const GameResult& game) {
+    if (game.result == Engine::RESULT_WHITE_WINS) {
+        return "White wins";
+    }
+    return game.result == Engine::RESULT_BLACK_WINS ? "Black wins" : "drawn";
+}
+
+void Row(std::ostream& out, std::string_view label, const std::string& white,
+         const std::string& black) {
+    out << std::left << std::setw(28) << label << std::right << std::setw(10) << white
+        << std::setw(10) << black << '\n';
+}
+
+std::string Fixed(double value, int decimals) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(decimals) << value;
+    return text.str();
+}
+
+void PrintTable(const SelfPlayRequest& request, const Tally& t, std::ostream& out) {
+    using M = Engine::WinMethod;
+    const auto by = [](const SideTally& side, M method) {
+        return std::to_string(side.winsBy[static_cast<std::size_t>(method)]);
+    };
+    const auto average = [](const SideTally& side) {
+        return side.moves == 0 ? 0.0 : side.totalMs / static_cast<double>(side.moves);
+    };
+    out << "games: " << request.games << " (White " << DisplayName(request.white) << ", Black "
+        << DisplayName(request.black) << ")\n";
+    Row(out, "", "White", "Black");
+    Row(out, "wins by elimination", by(t.white, M::ELIMINATION), by(t.black, M::ELIMINATION));
+    Row(out, "wins by last rank reached", by(t.white, M::LAST_RANK_REACHED),
+        by(t.black, M::LAST_RANK_REACHED));
+    Row(out, "wins by no moves", by(t.white, M::NO_MOVES), by(t.black, M::NO_MOVES));
+    Row(out, "wins", std::to_string(t.white.wins), std::to_string(t.black.wins));
+    Row(out, "losses", std::to_string(t.black.wins), std::to_string(t.white.wins));
+    Row(out, "draws", std::to_string(t.draws), "");
+    Row(out, "moves", std::to_string(t.white.moves), std::to_string(t.black.moves));
+    Row(out, "average time per move (ms)", Fixed(average(t.white), 3), Fixed(average(t.black), 3));
+    Row(out, "worst time per move (ms)", Fixed(t.white.worstMs, 3), Fixed(t.black.worstMs, 3));
+    out << "average moves per game: "
+        << Fixed(static_cast<double>(t.plies) / static_cast<double>(request.games), 1) << '\n';
+    out << "result: " << t.white.wins << ' ' << t.draws << ' ' << t.black.wins << '\n';
+}
+
+}  // namespace
+
+int RunSelfPlay(const std::vector<std::string>& args, std::istream& /*in*/, std::ostream& out,
+                std::ostream& err) {
+    SelfPlayRequest request;
+    if (!ReadRequest(args, err, request)) {
+        return kExitUsage;
+    }
+    Tally tally;
+    for (int game = 0; game < request.games; ++game) {
+        const GameResult result = PlayOneGame(request, game, tally);
+        Count(result, tally);
+        err << "game " << game + 1 << "/" << request.games << ": " << OutcomeText(result)
+            << " after " << result.plies << " moves\n";
+    }
+    PrintTable(request, tally, out);
+    return kExitOk;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+
+namespace quorvane {
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result Perft(const std::vector<std::string>& args) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunPerft(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The output without its last line, the timing, which differs from run to run.
+std::vector<std::string> WithoutTime(const std::string& text) {
+    std::vector<std::string> lines = Lines(text);
+    EXPECT_FALSE(lines.empty());
+    if (!lines.empty()) {
+        EXPECT_TRUE(lines.back().starts_with("time: ")) << lines.back();
+        lines.pop_back();
+    }
+    return lines;
+}
+
+TEST(PerftCommandTest, DividesTheStartByRootMove) {
+    const Result run = Perft({"2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty());
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 18U);
+    EXPECT_EQ(lines[0], "W: h2-h3: 16");
+    EXPECT_EQ(lines[15], "W: a2-a4: 16");
+    EXPECT_EQ(lines[16], "nodes: 256");
+    EXPECT_TRUE(lines[17].starts_with("time: ")) << lines[17];
+    EXPECT_NE(lines[17].find(" s, "), std::string::npos);
+    EXPECT_TRUE(lines[17].ends_with(" nodes/s")) << lines[17];
+}
+
+TEST(PerftCommandTest, OutcomesFollowTheNodeCountInOrder) {
+    // White's d2-d4 leaves Black without a move (the en-passant rule keeps White "able").
+    const Result run = Perft({"1", "8/8/8/3p4/8/2p5/2PP4/8 w -", "--outcomes"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(
+        WithoutTime(run.out),
+        (std::vector<std::string>{"W: d2-d3: 1", "W: d2-d4: 1", "W: d2xc3: 1", "nodes: 3",
+                                  "outcome white-elimination: 0", "outcome white-last-rank: 0",
+                                  "outcome white-no-moves: 1", "outcome black-elimination: 0",
+                                  "outcome black-last-rank: 0", "outcome black-no-moves: 0",
+                                  "outcome drawn: 0", "outcome not-over: 2"}));
+}
+
+TEST(PerftCommandTest, PositionMayComeAsSeparateFields) {
+    const Result quoted = Perft({"3", "8/8/8/3pP3/8/8/8/8 w d6"});
+    const Result split = Perft({"3", "8/8/8/3pP3/8/8/8/8", "w", "d6"});
+    ASSERT_EQ(quoted.status, 0);
+    ASSERT_EQ(split.status, 0);
+    EXPECT_EQ(WithoutTime(quoted.out), WithoutTime(split.out));
+    EXPECT_EQ(WithoutTime(quoted.out).size(), 3U) << "two root moves and the total";
+}
+
+TEST(PerftCommandTest, FinishedGameCountsNothing) {
+    const Result run = Perft({"3", "8/8/8/8/8/8/PPPPPPPP/8 b -"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(Lines(run.out)[0], "nodes: 0");
+}
+
+TEST(PerftCommandTest, BadInputIsOneLineOnStderrAndStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mention;
+    };
+    const Case cases[] = {
+        {{}, "missing DEPTH"},
+        {{"0"}, "'0'"},
+        {{"21"}, "'21'"},
+        {{"-3"}, "'-3'"},
+        {{"+3"}, "'+3'"},
+        {{"3.5"}, "'3.5'"},
+        {{"99999999999999999999"}, "from 1 to 20"},
+        {{"abc"}, "'abc'"},
+        {{"2", "--fast"}, "unknown option '--fast'"},
+        {{"2", "8/8/8 w -"}, "ranks"},
+        {{"2", "8/pppppppp/8/8/8/8/PPPPPPPP/8", "w"}, "en-passant"},
+        {{"2", "8/pppppppp/8/8/8/8/PPPPPPPP/8 w - extra"}, "'extra'"},
+    };
+    for (const Case& c : cases) {
+        const Result run = Perft(c.args);
+        SCOPED_TRACE(run.err);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        ASSERT_EQ(Lines(run.err).size(), 1U);
+        EXPECT_NE(run.err.find(c.mention), std::string::npos);
+    }
+}
+
+const Command kTable[] = {
+    {"perft", "perft DEPTH [POSITION] [--outcomes]", "count move sequences", &RunPerft},
+};
+
+Result CommandLine(const std::vector<std::string>& args) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCommandLine(kTable, args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(CommandLineTest, DispatchesByName) {
+    const Result run = CommandLine({"perft", "1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("nodes: 16"), std::string::npos);
+}
+
+TEST(CommandLineTest, HelpListsEachCommandOnItsLine) {
+    const Result run = CommandLine({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("  perft DEPTH [POSITION] [--outcomes]  count move sequences\n"),
+              std::string::npos)
+        << run.out;
+    const Result perftHelp = CommandLine({"perft", "--help"});
+    EXPECT_EQ(perftHelp.status, 0);
+    EXPECT_NE(perftHelp.out.find("perft DEPTH"), std::string::npos);
+}
+
+TEST(CommandLineTest, MissingOrUnknownCommandIsAUsageError) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"perf"},
+          std::vector<std::string>{"--outcomes"}}) {
+        const Result run = CommandLine(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(Lines(run.err).size(), 1U);
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+int Throwing(const std::vector<std::string>&, std::istream&, std::ostream&, std::ostream&) {
+    throw std::runtime_error("boom");
+}
+
+TEST(CommandLineTest, AnEscapingErrorIsReportedNotACrash) {
+    const Command table[] = {{"boom", "boom", "fails", &Throwing}};
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCommandLine(table, {"boom"}, in, out, err), 1);
+    EXPECT_EQ(err.str(), "quorvane-cli boom: boom\n");
+}
+
+}  // namespace
+}  // namespace quorvane
