@@ -165,7 +165,8 @@ BENCHMARK(ChooseMove)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveTimes)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(GameMoves)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GameMoves)->DenseRange(0, 2)->Iterations(40)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvane

@@ -172,18 +172,8 @@ AIPlayer::ScoredMove AIPlayer::Negamax(const BoardState& position, int depth, in
         return {};
     }
     const int lowAtEntry = low;
-    if (const auto entry = lookup_.Get(position); entry && entry->depth >= depth) {
-        if (entry->valueType == TTable::ValueType::EXACT) {
-            return {std::nullopt, entry->value};
-        }
-        if (entry->valueType == TTable::ValueType::LOWERBOUND) {
-            low = std::max(low, entry->value);
-        } else {
-            hi = std::min(hi, entry->value);
-        }
-        if (low >= hi) {
-            return {std::nullopt, entry->value};
-        }
+    if (const std::optional<int> known = Probe(position, depth, low, hi)) {
+        return {std::nullopt, *known};
     }
     if (depth == 0 || engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
         return Leaf(position, depth, isBlack);
@@ -218,6 +208,26 @@ AIPlayer::ScoredMove AIPlayer::Negamax(const BoardState& position, int depth, in
     }
     lookup_.Store(position, TTable::Entry{depth, type, best.score});
     return best;
+}
+
+// A stored result at least as deep as needed either settles the node (its value is returned)
+// or narrows the window.
+std::optional<int> AIPlayer::Probe(const BoardState& position, int depth, int& low, int& hi) {
+    const std::optional<TTable::Entry> entry = lookup_.Get(position);
+    if (!entry || entry->depth < depth) {
+        return std::nullopt;
+    }
+    switch (entry->valueType) {
+        case TTable::ValueType::EXACT:
+            return entry->value;
+        case TTable::ValueType::LOWERBOUND:
+            low = std::max(low, entry->value);
+            break;
+        case TTable::ValueType::UPPERBOUND:
+            hi = std::min(hi, entry->value);
+            break;
+    }
+    return low >= hi ? std::optional<int>(entry->value) : std::nullopt;
 }
 
 AIPlayer::ScoredMove AIPlayer::Leaf(const BoardState& position, int depth, bool isBlack) {

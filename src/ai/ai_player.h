@@ -79,6 +79,8 @@ class AIPlayer final : public Player {
   private:
     void RunTurn(std::stop_token stop);
     [[nodiscard]] ScoredMove SearchRoot();
+    [[nodiscard]] std::optional<int> Probe(const BoardState& position, int depth, int& low,
+                                           int& hi);
     [[nodiscard]] ScoredMove Leaf(const BoardState& position, int depth, bool isBlack);
     [[nodiscard]] std::vector<Move>& MovesAt(int depth);
     [[nodiscard]] bool Stopped() const { return stop_.stop_requested(); }

@@ -17,4 +17,16 @@ using CommandFunction = int (*)(const std::vector<std::string>& args, std::istre
 int RunPerft(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err);
 
+// play [--color white|black] [--difficulty easy|medium|hard] [--seed N]
+int RunPlay(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err);
+
+// selfplay --games N [--white LEVEL] [--black LEVEL] [--seed N]
+int RunSelfPlay(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                std::ostream& err);
+
+// bestmove DEPTH [POSITION] [--seed N]
+int RunBestMove(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                std::ostream& err);
+
 }  // namespace quorvane
