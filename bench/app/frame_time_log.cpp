@@ -1,7 +1,8 @@
 // Frame-time log over self-played games: the user's seat picks random legal moves by tapping,
 // the computer answers at hard, and every frame of the main thread's loop is timed. Prints the
 // median, 99th percentile and worst frame step, split into frames during which the computer was
-// searching and frames that applied its move.
+// searching and frames that applied its move, and, apart from the step, the Qt event processing
+// (painting included) that follows each frame.
 //
 //   frame_time_log [GAMES]      (default 10; runs on the offscreen platform)
 
@@ -59,20 +60,23 @@ int main(int argc, char* argv[]) {
     std::mt19937 pick(2026);
     std::vector<double> searching;
     std::vector<double> applying;
+    std::vector<double> events;
     int plies = 0;
     for (int g = 0; g < games; ++g) {
         const bool userBlack = g % 2 == 1;
         game.NewGameInit(userBlack, quorvane::Difficulty::DIFFICULTY_HARD);
         while (!game.gameFinished()) {
             if (game.IsAIsTurn()) {
-                const std::size_t before = game.engine().MoveStack().size();
+                const int before = game.movesPlayed();
                 const auto start = std::chrono::steady_clock::now();
                 loop.Step();
                 const double ms = Millis(std::chrono::steady_clock::now() - start).count();
-                const bool applied = game.engine().MoveStack().size() != before;
+                const bool applied = game.movesPlayed() != before;
                 (applied ? applying : searching).push_back(ms);
                 plies += applied;
+                const auto eventsStart = std::chrono::steady_clock::now();
                 QCoreApplication::processEvents();
+                events.push_back(Millis(std::chrono::steady_clock::now() - eventsStart).count());
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
                 continue;
             }
@@ -86,5 +90,6 @@ int main(int argc, char* argv[]) {
     std::printf("games %d, plies %d, computer at hard\n", games, plies);
     Report("while the computer searches", searching);
     Report("applying the computer's move", applying);
+    Report("Qt events and painting", events);
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "cli/arguments.h"
 
+#include <ostream>
+
+#include "rules/position_text.h"
+
 namespace quorvane {
 
 std::optional<int> ParseWholeNumber(std::string_view text, int min, int max) {
@@ -39,6 +43,31 @@ std::string JoinFrom(const std::vector<std::string>& words, std::size_t first) {
         joined += words[i];
     }
     return joined;
+}
+
+std::optional<DepthAndPosition> ReadDepthAndPosition(const std::vector<std::string>& positional,
+                                                     std::string_view command, int maxDepth,
+                                                     std::ostream& err) {
+    if (positional.empty()) {
+        err << command << ": missing DEPTH (a whole number from 1 to " << maxDepth << ")\n";
+        return std::nullopt;
+    }
+    DepthAndPosition read;
+    const std::optional<int> depth = ParseWholeNumber(positional[0], 1, maxDepth);
+    if (!depth) {
+        err << command << ": DEPTH must be a whole number from 1 to " << maxDepth << ", not '"
+            << positional[0] << "'\n";
+        return std::nullopt;
+    }
+    read.depth = *depth;
+    const std::string text = JoinFrom(positional, 1);
+    try {
+        read.position = ParsePosition(text.empty() ? kStartPosition : text);
+    } catch (const PositionTextError& e) {
+        err << command << ": " << e.what() << '\n';
+        return std::nullopt;
+    }
+    return read;
 }
 
 }  // namespace quorvane

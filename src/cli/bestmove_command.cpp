@@ -11,7 +11,6 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "rules/engine.h"
-#include "rules/position_text.h"
 
 namespace quorvane {
 namespace {
@@ -55,25 +54,13 @@ bool ReadRequest(std::vector<std::string> args, std::ostream& err, BestMoveReque
         err << "bestmove: unknown option '" << split.options.front() << "'\n";
         return false;
     }
-    if (split.positional.empty()) {
-        err << "bestmove: missing DEPTH (a whole number from 1 to " << kMaxDepth << ")\n";
+    const std::optional<DepthAndPosition> read =
+        ReadDepthAndPosition(split.positional, "bestmove", kMaxDepth, err);
+    if (!read) {
         return false;
     }
-    const std::optional<int> depth = ParseWholeNumber(split.positional[0], 1, kMaxDepth);
-    if (!depth) {
-        err << "bestmove: DEPTH must be a whole number from 1 to " << kMaxDepth << ", not '"
-            << split.positional[0] << "'\n";
-        return false;
-    }
-    request.depth = *depth;
-    // Like perft: the position as one quoted argument or as its fields.
-    const std::string text = JoinFrom(split.positional, 1);
-    try {
-        request.position = ParsePosition(text.empty() ? kStartPosition : text);
-    } catch (const PositionTextError& e) {
-        err << "bestmove: " << e.what() << '\n';
-        return false;
-    }
+    request.depth = read->depth;
+    request.position = read->position;
     return true;
 }
 

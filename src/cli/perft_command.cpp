@@ -8,7 +8,6 @@
 #include "cli/commands.h"
 #include "rules/engine.h"
 #include "rules/perft.h"
-#include "rules/position_text.h"
 
 namespace quorvane {
 namespace {
@@ -31,25 +30,13 @@ bool ReadRequest(const std::vector<std::string>& args, std::ostream& err, PerftR
         }
         request.outcomes = true;
     }
-    if (split.positional.empty()) {
-        err << "perft: missing DEPTH (a whole number from 1 to " << kMaxDepth << ")\n";
+    const std::optional<DepthAndPosition> read =
+        ReadDepthAndPosition(split.positional, "perft", kMaxDepth, err);
+    if (!read) {
         return false;
     }
-    const std::optional<int> depth = ParseWholeNumber(split.positional[0], 1, kMaxDepth);
-    if (!depth) {
-        err << "perft: DEPTH must be a whole number from 1 to " << kMaxDepth << ", not '"
-            << split.positional[0] << "'\n";
-        return false;
-    }
-    request.depth = *depth;
-    // The position may come as one quoted argument or as its fields in separate arguments.
-    const std::string text = JoinFrom(split.positional, 1);
-    try {
-        request.position = ParsePosition(text.empty() ? kStartPosition : text);
-    } catch (const PositionTextError& e) {
-        err << "perft: " << e.what() << '\n';
-        return false;
-    }
+    request.depth = read->depth;
+    request.position = read->position;
     return true;
 }
 

@@ -30,6 +30,7 @@ void Game::NewGameInit(bool playBlack, Difficulty difficulty) {
     lastHighlighted_.reset();
     moveSelected_ = false;
     lastMove_.reset();
+    movesPlayed_ = 0;
 
     board_.NewGame(!playBlack);
     engine_.NewGame();
@@ -117,6 +118,7 @@ void Game::MakeMove(const Move& move, bool fromAI) {
     board_.MakeMove(move);
     board_.HighlightSquaresForMove(move, true, fromAI);
     lastMove_ = move;
+    ++movesPlayed_;
 }
 
 void Game::HandleAIMove(const std::optional<Move>& move, int lastResult) {

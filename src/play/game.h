@@ -58,7 +58,11 @@ class Game {
     // Seeds the computer players of later games (tests and reproducible play); none = the clock.
     void SetAISeed(std::optional<std::uint64_t> seed) { aiSeed_ = seed; }
 
+    // The computer's search works on this engine: read it only while the user is to move or the
+    // game is over. The two below are the main thread's own record and safe at any time.
     [[nodiscard]] const Engine& engine() const { return engine_; }
+    [[nodiscard]] int movesPlayed() const { return movesPlayed_; }
+    [[nodiscard]] const std::optional<Move>& lastMove() const { return lastMove_; }
     [[nodiscard]] bool gameFinished() const { return gameFinished_; }
     [[nodiscard]] bool moveSelected() const { return moveSelected_; }
     [[nodiscard]] int currentPlayer() const { return currentPlayer_; }
@@ -81,6 +85,7 @@ class Game {
     std::optional<std::vector<Move>> lastHighlighted_;
     bool moveSelected_ = false;
     std::optional<Move> lastMove_;
+    int movesPlayed_ = 0;
     SubscriptionId boardSubscription_ = 0;
     // One token per game; queued computer moves hold it weakly and are dropped once it is gone.
     std::shared_ptr<const int> currentGame_;

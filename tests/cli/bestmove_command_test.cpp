@@ -7,22 +7,15 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "command_result.h"
 
 namespace quorvane {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using cli_testing::CommandResult;
 
-Result BestMove(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunBestMove(args, in, out, err);
-    return {status, out.str(), err.str()};
+CommandResult BestMove(const std::vector<std::string>& args) {
+    return cli_testing::RunOnStrings(&RunBestMove, args);
 }
 
 // The line without its timing, which differs from run to run.
@@ -43,7 +36,7 @@ bool IsNumber(std::string_view text, bool maySign) {
 }
 
 TEST(BestMoveCommandTest, PrintsMoveScoreNodesAndTimeOnOneLine) {
-    const Result run = BestMove({"3", "--seed", "4"});
+    const CommandResult run = BestMove({"3", "--seed", "4"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.err.empty());
     ASSERT_TRUE(run.out.ends_with(" ms\n")) << run.out;
@@ -74,15 +67,15 @@ TEST(BestMoveCommandTest, SearchesTheGivenPositionForItsSideToMove) {
     // One ply from the start: the root and its 16 children; a double push is worth 2.
     EXPECT_NE(BestMove({"1", "--seed", "1"}).out.find(" score 2 nodes 17 "), std::string::npos);
     // Black to move, given as separate fields; a5 blocks the double push, so a7-a6 is forced.
-    const Result black = BestMove({"4", "8/p7/8/P7/8/8/8/8", "b", "-"});
+    const CommandResult black = BestMove({"4", "8/p7/8/P7/8/8/8/8", "b", "-"});
     ASSERT_EQ(black.status, 0) << black.err;
     EXPECT_EQ(black.out.substr(0, 11), "move a7-a6 ");
 }
 
 TEST(BestMoveCommandTest, SameSeedGivesTheSameAnswer) {
     const std::string position = "8/pp3ppp/8/2pp4/4PP2/8/PPP3PP/8 w -";
-    const Result first = BestMove({"4", position, "--seed", "99"});
-    const Result second = BestMove({"--seed", "99", "4", position});
+    const CommandResult first = BestMove({"4", position, "--seed", "99"});
+    const CommandResult second = BestMove({"--seed", "99", "4", position});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(WithoutTime(first.out), WithoutTime(second.out));
 }
@@ -101,7 +94,7 @@ TEST(BestMoveCommandTest, RefusesBadArgumentsWithOneLine) {
         {"3", "8/8/8/p7/P7/8/8/8 w -"},
     };
     for (const auto& args : cases) {
-        const Result run = BestMove(args);
+        const CommandResult run = BestMove(args);
         const std::string shown = args.empty() ? "(none)" : args[0];
         EXPECT_EQ(run.status, 2) << shown;
         EXPECT_TRUE(run.out.empty()) << shown;

@@ -6,31 +6,16 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "command_result.h"
 
 namespace quorvane {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using cli_testing::CommandResult;
+using cli_testing::Lines;
 
-Result Perft(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunPerft(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
+CommandResult Perft(const std::vector<std::string>& args) {
+    return cli_testing::RunOnStrings(&RunPerft, args);
 }
 
 // The output without its last line, the timing, which differs from run to run.
@@ -45,7 +30,7 @@ std::vector<std::string> WithoutTime(const std::string& text) {
 }
 
 TEST(PerftCommandTest, DividesTheStartByRootMove) {
-    const Result run = Perft({"2"});
+    const CommandResult run = Perft({"2"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.err.empty());
     const std::vector<std::string> lines = Lines(run.out);
@@ -60,7 +45,7 @@ TEST(PerftCommandTest, DividesTheStartByRootMove) {
 
 TEST(PerftCommandTest, OutcomesFollowTheNodeCountInOrder) {
     // White's d2-d4 leaves Black without a move (the en-passant rule keeps White "able").
-    const Result run = Perft({"1", "8/8/8/3p4/8/2p5/2PP4/8 w -", "--outcomes"});
+    const CommandResult run = Perft({"1", "8/8/8/3p4/8/2p5/2PP4/8 w -", "--outcomes"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(
         WithoutTime(run.out),
@@ -72,8 +57,8 @@ TEST(PerftCommandTest, OutcomesFollowTheNodeCountInOrder) {
 }
 
 TEST(PerftCommandTest, PositionMayComeAsSeparateFields) {
-    const Result quoted = Perft({"3", "8/8/8/3pP3/8/8/8/8 w d6"});
-    const Result split = Perft({"3", "8/8/8/3pP3/8/8/8/8", "w", "d6"});
+    const CommandResult quoted = Perft({"3", "8/8/8/3pP3/8/8/8/8 w d6"});
+    const CommandResult split = Perft({"3", "8/8/8/3pP3/8/8/8/8", "w", "d6"});
     ASSERT_EQ(quoted.status, 0);
     ASSERT_EQ(split.status, 0);
     EXPECT_EQ(WithoutTime(quoted.out), WithoutTime(split.out));
@@ -81,7 +66,7 @@ TEST(PerftCommandTest, PositionMayComeAsSeparateFields) {
 }
 
 TEST(PerftCommandTest, FinishedGameCountsNothing) {
-    const Result run = Perft({"3", "8/8/8/8/8/8/PPPPPPPP/8 b -"});
+    const CommandResult run = Perft({"3", "8/8/8/8/8/8/PPPPPPPP/8 b -"});
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(Lines(run.out)[0], "nodes: 0");
 }
@@ -106,7 +91,7 @@ TEST(PerftCommandTest, BadInputIsOneLineOnStderrAndStatusTwo) {
         {{"2", "8/pppppppp/8/8/8/8/PPPPPPPP/8 w - extra"}, "'extra'"},
     };
     for (const Case& c : cases) {
-        const Result run = Perft(c.args);
+        const CommandResult run = Perft(c.args);
         SCOPED_TRACE(run.err);
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.out.empty());
@@ -119,7 +104,7 @@ const Command kTable[] = {
     {"perft", "perft DEPTH [POSITION] [--outcomes]", "count move sequences", &RunPerft},
 };
 
-Result CommandLine(const std::vector<std::string>& args) {
+CommandResult CommandLine(const std::vector<std::string>& args) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
@@ -128,18 +113,18 @@ Result CommandLine(const std::vector<std::string>& args) {
 }
 
 TEST(CommandLineTest, DispatchesByName) {
-    const Result run = CommandLine({"perft", "1"});
+    const CommandResult run = CommandLine({"perft", "1"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("nodes: 16"), std::string::npos);
 }
 
 TEST(CommandLineTest, HelpListsEachCommandOnItsLine) {
-    const Result run = CommandLine({"--help"});
+    const CommandResult run = CommandLine({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("  perft DEPTH [POSITION] [--outcomes]  count move sequences\n"),
               std::string::npos)
         << run.out;
-    const Result perftHelp = CommandLine({"perft", "--help"});
+    const CommandResult perftHelp = CommandLine({"perft", "--help"});
     EXPECT_EQ(perftHelp.status, 0);
     EXPECT_NE(perftHelp.out.find("perft DEPTH"), std::string::npos);
 }
@@ -148,7 +133,7 @@ TEST(CommandLineTest, MissingOrUnknownCommandIsAUsageError) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, std::vector<std::string>{"perf"},
           std::vector<std::string>{"--outcomes"}}) {
-        const Result run = CommandLine(args);
+        const CommandResult run = CommandLine(args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(Lines(run.err).size(), 1U);
         EXPECT_TRUE(run.out.empty());

@@ -1,29 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "command_result.h"
 #include "cli/text_board.h"
 #include "rules/position_text.h"
 
 namespace quorvane {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using cli_testing::CommandResult;
 
-Result Play(const std::vector<std::string>& args, const std::string& input) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunPlay(args, in, out, err);
-    return {status, out.str(), err.str()};
+CommandResult Play(const std::vector<std::string>& args, const std::string& input) {
+    return cli_testing::RunOnStrings(&RunPlay, args, input);
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
@@ -59,7 +51,7 @@ TEST(PlayCommandTest, PlaysAWholeGameToItsEnd) {
         const std::vector<std::string> color = {"--color", black ? "black" : "white"};
         std::vector<std::string> args = color;
         args.insert(args.end(), {"--difficulty", "easy", "--seed", "8"});
-        const Result run = Play(args, EveryMoveText(black, 60));
+        const CommandResult run = Play(args, EveryMoveText(black, 60));
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(run.err.empty());
         const std::size_t ends = Occurrences(run.out, "You won! ") +
@@ -76,7 +68,7 @@ TEST(PlayCommandTest, PlaysAWholeGameToItsEnd) {
 }
 
 TEST(PlayCommandTest, ExplainsEachRejectedMoveAndAsksAgain) {
-    const Result run = Play({"--seed", "1"}, "zz\ne3e4\na2a5\nE2-E4\nquit\n");
+    const CommandResult run = Play({"--seed", "1"}, "zz\ne3e4\na2a5\nE2-E4\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Cannot read 'zz'"), std::string::npos);
     EXPECT_NE(run.out.find("There is no white pawn on e3."), std::string::npos);
@@ -90,7 +82,7 @@ TEST(PlayCommandTest, ExplainsEachRejectedMoveAndAsksAgain) {
 }
 
 TEST(PlayCommandTest, EndOfInputStopsCleanly) {
-    const Result run = Play({}, "");
+    const CommandResult run = Play({}, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("Game abandoned."), std::string::npos);
     EXPECT_NE(run.out.find("White's turn"), std::string::npos);
@@ -98,8 +90,8 @@ TEST(PlayCommandTest, EndOfInputStopsCleanly) {
 
 TEST(PlayCommandTest, SameSeedPlaysTheSameGame) {
     const std::string input = EveryMoveText(false, 60);
-    const Result first = Play({"--seed", "21", "--difficulty", "medium"}, input);
-    const Result second = Play({"--difficulty", "medium", "--seed", "21"}, input);
+    const CommandResult first = Play({"--seed", "21", "--difficulty", "medium"}, input);
+    const CommandResult second = Play({"--difficulty", "medium", "--seed", "21"}, input);
     EXPECT_EQ(first.out, second.out);
 }
 
@@ -109,7 +101,7 @@ TEST(PlayCommandTest, RefusesBadArgumentsWithOneLine) {
         {"--color"},        {"--bogus", "1"},           {"white"},
     };
     for (const auto& args : cases) {
-        const Result run = Play(args, "");
+        const CommandResult run = Play(args, "");
         EXPECT_EQ(run.status, 2) << args[0];
         EXPECT_TRUE(run.out.empty()) << args[0];
         EXPECT_TRUE(run.err.starts_with("play: ")) << run.err;

@@ -6,31 +6,16 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "command_result.h"
 
 namespace quorvane {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using cli_testing::CommandResult;
+using cli_testing::Lines;
 
-Result SelfPlay(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunSelfPlay(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
+CommandResult SelfPlay(const std::vector<std::string>& args) {
+    return cli_testing::RunOnStrings(&RunSelfPlay, args);
 }
 
 // The rows that do not depend on timing.
@@ -67,7 +52,7 @@ std::string RowStarting(const std::string& text, const std::string& start) {
 }
 
 TEST(SelfPlayCommandTest, TalliesEveryGameAndEndsWithTheResultLine) {
-    const Result run =
+    const CommandResult run =
         SelfPlay({"--games", "6", "--white", "easy", "--black", "medium", "--seed", "5"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
@@ -100,8 +85,8 @@ TEST(SelfPlayCommandTest, TalliesEveryGameAndEndsWithTheResultLine) {
 
 TEST(SelfPlayCommandTest, SameSeedPlaysTheSameGames) {
     const std::vector<std::string> args = {"--games", "4", "--seed", "11", "--white", "easy"};
-    const Result first = SelfPlay(args);
-    const Result second = SelfPlay(args);
+    const CommandResult first = SelfPlay(args);
+    const CommandResult second = SelfPlay(args);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(CountRows(first.out), CountRows(second.out));
     EXPECT_EQ(first.err, second.err);
@@ -118,7 +103,7 @@ TEST(SelfPlayCommandTest, RefusesBadArgumentsWithOneLine) {
         {"2"},
     };
     for (const auto& args : cases) {
-        const Result run = SelfPlay(args);
+        const CommandResult run = SelfPlay(args);
         const std::string shown = args.empty() ? "(none)" : args.back();
         EXPECT_EQ(run.status, 2) << shown;
         EXPECT_TRUE(run.out.empty()) << shown;

@@ -14,15 +14,6 @@
 
 namespace quorvane {
 
-// Qt's raster engine hands large span fills to its own thread pool and waits for them inside
-// uninstrumented Qt. ThreadSanitizer cannot see that wait and reports races between Qt's pool
-// threads alone, so tests that paint skip themselves in that build; every other build runs them.
-#if defined(__SANITIZE_THREAD__)
-inline constexpr bool kPaintingIsOpaqueToSanitizer = true;
-#else
-inline constexpr bool kPaintingIsOpaqueToSanitizer = false;
-#endif
-
 class BoardTest : public ::testing::Test {
   protected:
     BoardTest() {

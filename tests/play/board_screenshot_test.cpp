@@ -16,9 +16,6 @@ int CellBrightness(const QImage& image, int column, int row) {
 }
 
 TEST_F(BoardTest, ScreenshotsOfBothOrientations) {
-    if (kPaintingIsOpaqueToSanitizer) {
-        GTEST_SKIP() << "paints through Qt's thread pool";
-    }
     const QString folder = QStringLiteral(QUORVANE_SCREENSHOT_DIR);
     for (const bool whiteAtTheBottom : {true, false}) {
         board.NewGame(whiteAtTheBottom);

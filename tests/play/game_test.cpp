@@ -70,9 +70,11 @@ class GameTest : public ::testing::Test {
         return tints;
     }
 
-    // The board must show exactly the engine's pawns.
-    void ExpectBoardMatchesEngine() {
-        const BoardState& position = game.engine().GetBoardState();
+    // The board must show exactly the engine's pawns. Only while the computer is not searching:
+    // its search makes and undoes moves on that engine.
+    void ExpectBoardMatchesEngine() { ExpectBoardShows(game.engine().GetBoardState()); }
+
+    void ExpectBoardShows(const BoardState& position) {
         for (int n = 0; n < 64; ++n) {
             const Bitboard mask = BitBoardUtils::GetMask(n);
             const bool white = (position.WhitePawns & mask) != 0;
@@ -164,7 +166,7 @@ TEST_F(GameTest, TappingANonTargetKeepsTheSelectionButDropsTheTint) {
     EXPECT_EQ(At(Sq("e4")).tint(), kWhite);
     TapSquare(Sq("e4"));  // the untinted target still plays
     EXPECT_TRUE(At(Sq("e4")).hasPawn());
-    EXPECT_EQ(game.engine().MoveStack().size(), 1u);
+    EXPECT_EQ(game.movesPlayed(), 1);
 }
 
 // The user's policy in scripted games: en passant, then other captures, then a double push that
@@ -193,8 +195,8 @@ Move PickUserMove(const std::vector<Move>& moves, const BoardState& position, st
     return moves.front();
 }
 
-// Whole games played by tapping against the computer: the board mirrors the engine after every
-// move of either side, captures and en passant included.
+// Whole games played by tapping against the computer: after every move of either side the board
+// shows what a second engine, fed the same moves, holds; captures and en passant included.
 TEST_F(GameTest, WholeGamesByTapsKeepTheBoardInStepWithTheEngine) {
     std::mt19937 pick(7);
     int captures = 0;
@@ -204,22 +206,25 @@ TEST_F(GameTest, WholeGamesByTapsKeepTheBoardInStepWithTheEngine) {
         const bool userBlack = g % 2 == 1;
         finishes.clear();
         game.NewGameInit(userBlack, Difficulty::DIFFICULTY_EASY);
+        Engine mirror;
         for (int ply = 0; ply < 200 && !game.gameFinished(); ++ply) {
             if (game.IsAIsTurn()) {
                 DrainComputerMove();
-                ASSERT_FALSE(game.engine().MoveStack().empty());
+                ASSERT_TRUE(game.lastMove().has_value());
+                ASSERT_NE(game.lastMove()->IsBlack, userBlack);
             } else {
                 const std::vector<Move> moves = game.engine().GetAllMoves(userBlack);
                 ASSERT_FALSE(moves.empty());
                 const Move chosen = PickUserMove(moves, game.engine().GetBoardState(), pick);
                 TapSquare(chosen.From);
                 TapSquare(chosen.To);  // a capture is made by tapping the enemy pawn
-                ASSERT_EQ(game.engine().MoveStack().back(), chosen);
+                ASSERT_EQ(game.lastMove(), chosen);
             }
-            const Move last = game.engine().MoveStack().back();
+            const Move last = *game.lastMove();
+            (void)mirror.MakeMove(last);
             captures += last.Type == MoveType::CAPTURE;
             enPassants += last.Type == MoveType::ENPASSANT;
-            ExpectBoardMatchesEngine();
+            ExpectBoardShows(mirror.GetBoardState());
         }
         if (game.gameFinished()) {
             ++gamesFinished;
@@ -277,7 +282,7 @@ TEST_F(GameTest, NewGameWhileTheComputerThinksDropsTheOldSearchAndItsMove) {
     // In the second game every tap is handled once and the game plays normally.
     TapSquare(Sq("e2"));
     TapSquare(Sq("e4"));
-    ASSERT_EQ(game.engine().MoveStack().size(), 1u);
+    ASSERT_EQ(game.movesPlayed(), 1);
     DrainComputerMove();
     EXPECT_EQ(game.engine().MoveStack().size(), 2u);
     ExpectBoardMatchesEngine();

@@ -59,9 +59,6 @@ void ExpectNear(const QColor& actual, int r, int g, int b) {
 }
 
 TEST_F(BoardTest, TintIsMultipliedIntoThePicture) {
-    if (kPaintingIsOpaqueToSanitizer) {
-        GTEST_SKIP() << "paints through Qt's thread pool";
-    }
     for (int number : {36, 35, 52, 12}) {  // light, dark, white pawn, black pawn
         Square& square = At(number);
         const QColor plain = CentreOf(square);
@@ -85,9 +82,6 @@ QImage DirectRendering(const QString& path, QSize size) {
 }
 
 TEST_F(BoardTest, PicturesAreDrawnAtEachSquaresOwnSizeNotScaled) {
-    if (kPaintingIsOpaqueToSanitizer) {
-        GTEST_SKIP() << "paints through Qt's thread pool";
-    }
     // A second board of another size paints in between, so that no picture is reused at the
     // wrong size.
     Board other(frames.loop);

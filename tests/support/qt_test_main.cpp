@@ -8,9 +8,18 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// Read by ThreadSanitizer at start-up, on top of the suppressions file. Qt's audio device
-// look-up starts PulseAudio's own thread, which synchronises through atomics in uninstrumented
-// code; the sanitizer cannot see that and reports races inside those two libraries alone.
+// Read by ThreadSanitizer at start-up, under the options and suppressions of the environment.
+// Qt is not built for the sanitizer and synchronises its own threads through futexes it cannot
+// see: painting hands large fills to Qt's thread pool and waits for them, so memory that Qt
+// allocates on one thread and frees on another looks raced. Ignoring the accesses that
+// uninstrumented libraries make through the sanitizer's interceptors drops exactly those; our
+// own code stays fully watched, even when Qt is lower on its stack.
+extern "C" const char* __tsan_default_options() {
+    return "ignore_noninstrumented_modules=1";
+}
+
+// PulseAudio's thread, started by Qt's audio device look-up, synchronises through atomics in
+// uninstrumented code; the reports it causes lie inside those two libraries alone.
 extern "C" const char* __tsan_default_suppressions() {
     return "race:libpulsecommon-*.so\n"
            "race:libpulse.so.*\n";
