@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "command_result.h"
 #include "cli/text_board.h"
+#include "command_result.h"
 #include "rules/position_text.h"
 
 namespace quorvane {
