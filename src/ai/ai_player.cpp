@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <exception>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -72,9 +71,9 @@ void AIPlayer::PlayAsync() {
     worker_ = std::jthread([this](std::stop_token stop) {
         try {
             RunTurn(std::move(stop));
-        } catch (const std::exception& error) {
+        } catch (...) {
             // Nothing on this thread could handle it; ending the process would lose the game.
-            log::Error(std::string("Computer player search failed: ") + error.what());
+            log::ErrorFromCurrentException("Computer player search");
         }
     });
 }
@@ -244,18 +243,11 @@ std::vector<Move>& AIPlayer::MovesAt(int depth) {
     return moveLists_[index];
 }
 
-// The engine's move order (pushes, double pushes, a-side then h-side captures), written into a
-// reused list instead of a new one.
+// The engine's move list, written into a reused list instead of a new one.
 void AIPlayer::GenerateMoves(const BoardState& position, bool isBlack, std::vector<Move>& out) {
-    const PawnMove& generator = PawnMove::Instance(isBlack);
-    const Bitboard own = isBlack ? position.BlackPawns : position.WhitePawns;
-    const Bitboard other = isBlack ? position.WhitePawns : position.BlackPawns;
-    const Bitboard empty = BitBoardUtils::EmptySquares(own, other);
     out.clear();
-    const Bitboard single = generator.SinglePushTargets(own, empty, out);
-    generator.DoublePushTargets(empty, single, out);
-    generator.CaptureTargetsASide(own, other, position.EP, out);
-    generator.CaptureTargetsHSide(own, other, position.EP, out);
+    PawnMove::Instance(isBlack).AppendAllMoves(position.WhitePawns, position.BlackPawns,
+                                               position.EP, out);
 }
 
 }  // namespace quorvane

@@ -1,5 +1,7 @@
 #include "ai/evaluator.h"
 
+#include <array>
+
 #include "ai/evaluator_easy.h"
 #include "ai/evaluator_hard.h"
 #include "ai/evaluator_med.h"
@@ -13,19 +15,11 @@ namespace {
 
 using Utils = BitBoardUtils;
 
-// Counting without a library call: built for any x86-64, std::popcount becomes a call into the
-// runtime, and Score counts some forty sets per leaf.
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-
-// The number of set bits of each byte, in that byte.
+// The number of set bits of each byte, in that byte: the first steps of a bit-parallel count.
 [[nodiscard]] constexpr std::uint64_t CountsPerRank(std::uint64_t x) {
     x -= (x >> 1) & 0x5555555555555555ULL;
     x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
     return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-}
-
-[[nodiscard]] constexpr int Count(std::uint64_t x) {
-    return static_cast<int>((CountsPerRank(x) * kOnes) >> 56);
 }
 
 // rank 1..8; the byte of rank 1 is the lowest.
@@ -33,16 +27,8 @@ constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     return static_cast<int>((countsPerRank >> (8 * (rank - 1))) & 0xFF);
 }
 
-// file 0..7 = a..h; the a-file is the high bit of each byte.
-[[nodiscard]] constexpr int FileCount(Bitboard pawns, int file) {
-    return static_cast<int>((((pawns >> (7 - file)) & kOnes) * kOnes) >> 56);
-}
-
-static_assert(Count(0xFFFFFFFFFFFFFFFFULL) == 64 && Count(0x8000000000000001ULL) == 2);
-static_assert(FileCount(BitBoardUtils::AFile, 0) == 8 && FileCount(BitBoardUtils::AFile, 1) == 0);
-static_assert(FileCount(BitBoardUtils::HFile, 7) == 8 &&
-              FileCount(BitBoardUtils::SecondRank, 3) == 1);
 static_assert(RankCount(CountsPerRank(BitBoardUtils::SecondRank), 2) == 8);
+static_assert(RankCount(CountsPerRank(BitBoardUtils::HFile), 8) == 1);
 
 struct Attacks {
     Bitboard aSide;
@@ -82,13 +68,15 @@ int RankTerms(const Self& weights, Bitboard white, Bitboard black, Bitboard whit
 
 template <typename Self>
 int StackedPawnTerms(const Self& weights, Bitboard white, Bitboard black) {
+    const std::array<int, 8> whites = Utils::GetOwnPawnCountPerFile(white);
+    const std::array<int, 8> blacks = Utils::GetOwnPawnCountPerFile(black);
     int s = 0;
     for (int file = 0; file < 8; ++file) {
         const int penalty = weights.GetStackedPawnPenalty(file);
-        if (const int count = FileCount(white, file); count >= 2) {
+        if (const int count = whites[static_cast<std::size_t>(file)]; count >= 2) {
             s -= penalty * count;
         }
-        if (const int count = FileCount(black, file); count >= 2) {
+        if (const int count = blacks[static_cast<std::size_t>(file)]; count >= 2) {
             s += penalty * count;
         }
     }
@@ -110,7 +98,8 @@ int ScoreWith(const Self& weights, Engine& engine, const BoardState& position, f
     const Bitboard whitePassed = Evaluator::GetPassedPawns(position, false);
     const Bitboard blackPassed = Evaluator::GetPassedPawns(position, true);
     const int passedWeight = weights.GetPassedPawnWeight();
-    s += passedWeight * Count(whitePassed) - passedWeight * Count(blackPassed);
+    s +=
+        passedWeight * Utils::CountOnes(whitePassed) - passedWeight * Utils::CountOnes(blackPassed);
 
     if (weights.FavorMovingAhead()) {
         s += RankTerms(weights, white, black, whitePassed, blackPassed);
@@ -120,8 +109,8 @@ int ScoreWith(const Self& weights, Engine& engine, const BoardState& position, f
     // With a weight of 0 the unsafe squares cannot change the score; skipping them saves a
     // sixth of a leaf's cost.
     if (const int unsafeWeight = weights.GetUnsafeSquareWeight(); unsafeWeight != 0) {
-        s -= unsafeWeight * Count(Evaluator::GetUnsafeSquares(position, false) & white);
-        s += unsafeWeight * Count(Evaluator::GetUnsafeSquares(position, true) & black);
+        s -= unsafeWeight * Utils::CountOnes(Evaluator::GetUnsafeSquares(position, false) & white);
+        s += unsafeWeight * Utils::CountOnes(Evaluator::GetUnsafeSquares(position, true) & black);
     }
     return s;
 }

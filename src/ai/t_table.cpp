@@ -6,21 +6,15 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ai/split_mix.h"
 #include "rules/board_state.h"
 
 namespace quorvane {
 
 namespace {
 
-// Fixed constants (splitmix64 from a seed of our own): they only need to be distinct and well
-// mixed, and fixed so that a key means the same in every run.
-constexpr std::uint64_t SplitMix(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
+// Fixed constants from a seed of our own: they only need to be distinct and well mixed, and
+// fixed so that a key means the same in every run.
 struct KeyConstants {
     std::uint64_t blackToMove = 0;
     std::array<std::uint64_t, 64> enPassant{};
@@ -29,9 +23,9 @@ struct KeyConstants {
 constexpr KeyConstants MakeKeyConstants() {
     KeyConstants constants;
     std::uint64_t state = 0x51A7E0F1D6C3B245ULL;
-    constants.blackToMove = SplitMix(state);
+    constants.blackToMove = SplitMix64(state);
     for (std::uint64_t& key : constants.enPassant) {
-        key = SplitMix(state);
+        key = SplitMix64(state);
     }
     return constants;
 }
@@ -144,26 +138,23 @@ void TTable::Store(std::uint64_t key, const Entry& entry) {
         evictor_[depthSlot] = key;
         return;
     }
-    for (const std::uint64_t tracked : evictor_) {
-        if (tracked != 0) {
-            EvictByDepthSlot();
-            return;
-        }
+    if (!EvictByDepthSlot()) {
+        ReplaceByScan(key, entry);
     }
-    ReplaceByScan(key, entry);
 }
 
 // A full table with a tracked key: the lowest tracked depth gives up its key and the new entry
-// is dropped, leaving room for the next one.
-void TTable::EvictByDepthSlot() {
+// is dropped, leaving room for the next one. False when no depth slot tracks a key.
+bool TTable::EvictByDepthSlot() {
     for (std::uint64_t& tracked : evictor_) {
         if (tracked != 0) {
             EraseKey(tracked);
             tracked = 0;
             Increment(stats_.leastDepthEvictions);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 // Only reached when every depth slot reads 0, that is when the tracked keys were 0.

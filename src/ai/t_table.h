@@ -97,7 +97,7 @@ class TTable {
     void Insert(std::uint64_t key, const Entry& entry);
     void Erase(std::size_t index);
     void EraseKey(std::uint64_t key);
-    void EvictByDepthSlot();
+    bool EvictByDepthSlot();
     void ReplaceByScan(std::uint64_t key, const Entry& entry);
 
     int capacity_;

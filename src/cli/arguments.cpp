@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "rules/position_text.h"
@@ -43,6 +44,36 @@ std::string JoinFrom(const std::vector<std::string>& words, std::size_t first) {
         joined += words[i];
     }
     return joined;
+}
+
+std::optional<std::vector<OptionValue>> ReadOptionPairs(
+    const std::vector<std::string>& args, std::string_view command,
+    std::initializer_list<std::string_view> known, std::ostream& err) {
+    std::vector<OptionValue> pairs;
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        const std::string& name = args[i];
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
+            err << command << ": unknown argument '" << name << "'\n";
+            return std::nullopt;
+        }
+        if (i + 1 == args.size()) {
+            err << command << ": " << name << " needs a value\n";
+            return std::nullopt;
+        }
+        pairs.push_back({name, args[i + 1]});
+    }
+    return pairs;
+}
+
+std::optional<std::uint64_t> ReadSeed(std::string_view value, std::string_view command,
+                                      std::ostream& err) {
+    const std::optional<int> seed = ParseWholeNumber(value, 0, kMaxSeed);
+    if (!seed) {
+        err << command << ": --seed needs a whole number from 0 to " << kMaxSeed << ", not '"
+            << value << "'\n";
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(*seed);
 }
 
 std::optional<DepthAndPosition> ReadDepthAndPosition(const std::vector<std::string>& positional,

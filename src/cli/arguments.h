@@ -1,6 +1,10 @@
 #pragma once
 // Small helpers for reading command arguments.
 
+#include <cstdint>
+#include <initializer_list>
+#include <iosfwd>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +23,24 @@ struct SplitArguments {
     std::vector<std::string> options;
 };
 [[nodiscard]] SplitArguments SplitOptions(const std::vector<std::string>& args);
+
+// Arguments given as "--name value" pairs, in their order.
+struct OptionValue {
+    std::string name;
+    std::string value;
+};
+// Every name must be one of `known` and have a value after it. On an unknown name or a missing
+// value writes one line starting with "<command>: " to `err` and returns none.
+[[nodiscard]] std::optional<std::vector<OptionValue>> ReadOptionPairs(
+    const std::vector<std::string>& args, std::string_view command,
+    std::initializer_list<std::string_view> known, std::ostream& err);
+
+// Seeds are whole numbers from 0 to kMaxSeed.
+inline constexpr int kMaxSeed = std::numeric_limits<int>::max();
+// The value of "--seed"; on anything else writes the one line naming the problem and returns
+// none.
+[[nodiscard]] std::optional<std::uint64_t> ReadSeed(std::string_view value,
+                                                    std::string_view command, std::ostream& err);
 
 // The words from index `first` on, joined by single spaces ("" when there are none).
 [[nodiscard]] std::string JoinFrom(const std::vector<std::string>& words, std::size_t first);

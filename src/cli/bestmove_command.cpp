@@ -1,5 +1,4 @@
 #include <chrono>
-#include <climits>
 #include <iomanip>
 #include <optional>
 #include <ostream>
@@ -10,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/text_board.h"
 #include "rules/engine.h"
 
 namespace quorvane {
@@ -31,13 +31,14 @@ bool TakeSeed(std::vector<std::string>& args, std::ostream& err, BestMoveRequest
         if (args[i] != "--seed") {
             continue;
         }
-        const std::optional<int> seed =
-            i + 1 < args.size() ? ParseWholeNumber(args[i + 1], 0, INT_MAX) : std::nullopt;
-        if (!seed) {
-            err << "bestmove: --seed needs a whole number from 0 to " << INT_MAX << '\n';
+        if (i + 1 == args.size()) {
+            err << "bestmove: --seed needs a value\n";
             return false;
         }
-        request.seed = static_cast<std::uint64_t>(*seed);
+        request.seed = ReadSeed(args[i + 1], "bestmove", err);
+        if (!request.seed) {
+            return false;
+        }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         --i;
@@ -64,11 +65,6 @@ bool ReadRequest(std::vector<std::string> args, std::ostream& err, BestMoveReque
     return true;
 }
 
-// "e2-e4" from "W: e2-e4": the side is the side to move.
-std::string_view SquaresOf(const Move& move) {
-    return move.Label().substr(3);
-}
-
 }  // namespace
 
 int RunBestMove(const std::vector<std::string>& args, std::istream& /*in*/, std::ostream& out,
@@ -93,7 +89,7 @@ int RunBestMove(const std::vector<std::string>& args, std::istream& /*in*/, std:
     const std::chrono::duration<double, std::milli> elapsed =
         std::chrono::steady_clock::now() - start;
     const std::ios_base::fmtflags flags = out.flags();
-    out << "move " << SquaresOf(*best.move) << " score " << best.score << " nodes "
+    out << "move " << TextBoard::MoveText(*best.move) << " score " << best.score << " nodes "
         << player.Nodes() << " time " << std::fixed << std::setprecision(3) << elapsed.count()
         << " ms\n";
     out.flags(flags);

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -41,29 +40,19 @@ bool ReadOption(const std::string& name, const std::string& value, std::ostream&
         }
         request.difficulty = *difficulty;
     } else {
-        const std::optional<int> seed = ParseWholeNumber(value, 0, INT_MAX);
-        if (!seed) {
-            err << "play: --seed needs a whole number from 0 to " << INT_MAX << ", not '" << value
-                << "'\n";
-            return false;
-        }
-        request.seed = static_cast<std::uint64_t>(*seed);
+        request.seed = ReadSeed(value, "play", err);
+        return request.seed.has_value();
     }
     return true;
 }
 
 bool ReadRequest(const std::vector<std::string>& args, std::ostream& err, PlayRequest& request) {
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        const std::string& name = args[i];
-        if (name != "--color" && name != "--difficulty" && name != "--seed") {
-            err << "play: unknown argument '" << name << "'\n";
-            return false;
-        }
-        if (i + 1 == args.size()) {
-            err << "play: " << name << " needs a value\n";
-            return false;
-        }
-        if (!ReadOption(name, args[i + 1], err, request)) {
+    const auto pairs = ReadOptionPairs(args, "play", {"--color", "--difficulty", "--seed"}, err);
+    if (!pairs) {
+        return false;
+    }
+    for (const OptionValue& option : *pairs) {
+        if (!ReadOption(option.name, option.value, err, request)) {
             return false;
         }
     }
@@ -104,11 +93,6 @@ std::optional<SquarePair> ParseSquares(std::string_view text) {
     return SquarePair{*from, *to};
 }
 
-// "e2-e4" from "W: e2-e4".
-std::string_view SquaresOf(const Move& move) {
-    return move.Label().substr(3);
-}
-
 std::string Explain(const std::vector<Move>& pawnMoves, const SquarePair& squares, bool userBlack) {
     const std::string from = BitBoardUtils::GetLabel(squares.from);
     if (pawnMoves.empty()) {
@@ -118,7 +102,7 @@ std::string Explain(const std::vector<Move>& pawnMoves, const SquarePair& square
                        " is not a legal move for the " + (userBlack ? "black" : "white") +
                        " pawn on " + from + "; it can play ";
     for (std::size_t i = 0; i < pawnMoves.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + std::string(SquaresOf(pawnMoves[i]));
+        text += (i == 0 ? "" : ", ") + std::string(TextBoard::MoveText(pawnMoves[i]));
     }
     return text + ".";
 }
@@ -225,7 +209,7 @@ int RunPlay(const std::vector<std::string>& args, std::istream& in, std::ostream
                 result = announced.result;
                 break;
             }
-            out << "Computer plays " << SquaresOf(*announced.move) << '\n';
+            out << "Computer plays " << TextBoard::MoveText(*announced.move) << '\n';
             lastMove = announced.move;
         } else {
             lastMove = ReadUserMove(engine, request.userBlack, in, out);

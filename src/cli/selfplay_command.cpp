@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <climits>
 #include <iomanip>
 #include <optional>
 #include <ostream>
@@ -11,6 +10,7 @@
 #include "ai/ai_player.h"
 #include "ai/difficulty.h"
 #include "ai/profile.h"
+#include "ai/split_mix.h"
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -62,27 +62,19 @@ bool ReadOption(const std::string& name, const std::string& value, std::ostream&
     if (name == "--black") {
         return ReadLevel(name, value, err, request.black);
     }
-    int seed = 0;
-    if (!ReadNumber(name, value, 0, INT_MAX, err, seed)) {
-        return false;
-    }
-    request.seed = static_cast<std::uint64_t>(seed);
-    return true;
+    request.seed = ReadSeed(value, "selfplay", err);
+    return request.seed.has_value();
 }
 
 bool ReadRequest(const std::vector<std::string>& args, std::ostream& err,
                  SelfPlayRequest& request) {
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        const std::string& name = args[i];
-        if (name != "--games" && name != "--white" && name != "--black" && name != "--seed") {
-            err << "selfplay: unknown argument '" << name << "'\n";
-            return false;
-        }
-        if (i + 1 == args.size()) {
-            err << "selfplay: " << name << " needs a value\n";
-            return false;
-        }
-        if (!ReadOption(name, args[i + 1], err, request)) {
+    const auto pairs =
+        ReadOptionPairs(args, "selfplay", {"--games", "--white", "--black", "--seed"}, err);
+    if (!pairs) {
+        return false;
+    }
+    for (const OptionValue& option : *pairs) {
+        if (!ReadOption(option.name, option.value, err, request)) {
             return false;
         }
     }
@@ -95,11 +87,9 @@ bool ReadRequest(const std::vector<std::string>& args, std::ostream& err,
 
 // A distinct, reproducible seed for each seat of each game.
 std::uint64_t SeatSeed(std::uint64_t base, int game, bool black) {
-    std::uint64_t z =
-        base + 0x9E3779B97F4A7C15ULL * (2 * static_cast<std::uint64_t>(game) + (black ? 2 : 1));
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
+    std::uint64_t state =
+        base + kSplitMixIncrement * (2 * static_cast<std::uint64_t>(game) + (black ? 1 : 0));
+    return SplitMix64(state);
 }
 
 struct SideTally {

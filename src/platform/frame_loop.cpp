@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -186,10 +185,8 @@ void FrameLoop::RunFrameSteps() {
         }
         try {
             step->step();
-        } catch (const std::exception& error) {
-            log::Error(std::string("A frame step failed: ") + error.what());
         } catch (...) {
-            log::Error("A frame step failed with an unknown exception");
+            log::ErrorFromCurrentException("A frame step");
         }
     }
     runningSteps_ = false;

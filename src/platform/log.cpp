@@ -1,6 +1,7 @@
 #include "platform/log.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace quorvane::log {
 namespace {
@@ -46,6 +47,20 @@ void Write(Level level, std::string_view message) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     state.sink(level, message);
+}
+
+void ErrorFromCurrentException(std::string_view what) noexcept {
+    try {
+        try {
+            throw;
+        } catch (const std::exception& error) {
+            Error(std::string(what) + " failed: " + error.what());
+        } catch (...) {
+            Error(std::string(what) + " failed with an unknown exception");
+        }
+    } catch (...) {
+        // Out of memory while building the line: nothing more can be said.
+    }
 }
 
 CaptureSink::CaptureSink() {

@@ -32,6 +32,11 @@ inline void Error(std::string_view message) {
     Write(Level::Error, message);
 }
 
+// Call only inside a catch block: logs the exception being handled at error level as
+// "<what> failed: <message>", or "<what> failed with an unknown exception". For code that must
+// go on after a failing callback (a frame step, a queued action, a routine, a search thread).
+void ErrorFromCurrentException(std::string_view what) noexcept;
+
 struct Line {
     Level level;
     std::string text;

@@ -13,13 +13,7 @@ Routine Routine::promise_type::get_return_object() noexcept {
 }
 
 void Routine::promise_type::unhandled_exception() const noexcept {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        log::Error(std::string("A timed routine failed: ") + error.what());
-    } catch (...) {
-        log::Error("A timed routine failed with an unknown exception");
-    }
+    log::ErrorFromCurrentException("A timed routine");
 }
 
 Routine::Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

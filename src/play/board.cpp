@@ -76,7 +76,6 @@ void Board::AddBoardRow(int row, GridContainer& parent) {
         const int number = 8 * row + column;
         const bool dark = ((row + column) & 1) != 0;
         Square& square = *MakeSquareElement(parent);
-        square.SetPicture(dark ? blackSquareSprite_ : whiteSquareSprite_);
         if (dark) {
             square.Init(number, true, whitePawnBlackSquareSprite_, blackPawnBlackSquareSprite_,
                         blackSquareSprite_);
@@ -84,11 +83,7 @@ void Board::AddBoardRow(int row, GridContainer& parent) {
             square.Init(number, false, whitePawnWhiteSquareSprite_, blackPawnWhiteSquareSprite_,
                         whiteSquareSprite_);
         }
-        if (row == 1) {
-            square.SetPawn(true);
-        } else if (row == 6) {
-            square.SetPawn(false);
-        }
+        PlaceStartingPawn(square);
         (void)square.OnClick.Subscribe(
             [this](Square& sender, const EmptyEventArgs& e) { SquareClicked(sender, e); });
         allSquares_[number] = &square;
@@ -125,13 +120,7 @@ void Board::NewGame(bool whiteAtTheBottom) {
     InitSquaresIfNotDone();
     for (const auto& [number, square] : allSquares_) {
         square->Unhiglight();
-        if (number >= 8 && number <= 15) {
-            square->SetPawn(true);
-        } else if (number >= 48 && number <= 55) {
-            square->SetPawn(false);
-        } else {
-            square->ClearPawn();
-        }
+        PlaceStartingPawn(*square);
     }
     if (whiteAtTheBottom == whiteAtTheBottom_) {
         return;
@@ -148,6 +137,18 @@ void Board::ReverseGrid() {
         (*it)->raise();
     }
     grid_->Relayout();
+}
+
+// Black's pawns on rank 7 (squares 8-15), White's on rank 2 (48-55), every other square empty.
+void Board::PlaceStartingPawn(Square& square) {
+    const int rank = 8 - square.number() / 8;
+    if (rank == 7) {
+        square.SetPawn(true);
+    } else if (rank == 2) {
+        square.SetPawn(false);
+    } else {
+        square.ClearPawn();
+    }
 }
 
 Square& Board::SquareAt(int number) const {

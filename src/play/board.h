@@ -121,6 +121,7 @@ class Board : public QWidget {
     void ReverseGrid();
     void ScaleLabels(int cellSize);
     [[nodiscard]] Square& SquareAt(int number) const;
+    static void PlaceStartingPawn(Square& square);
 
     FrameLoop& loop_;
     GridContainer* grid_;

@@ -1,8 +1,5 @@
 #include "play/dispatcher.h"
 
-#include <exception>
-#include <string>
-
 #include "platform/log.h"
 
 namespace quorvane {
@@ -26,10 +23,8 @@ void Dispatcher::InvokePending() {
     for (Action& action : batch) {
         try {
             action();
-        } catch (const std::exception& e) {
-            log::Error(std::string("Dispatcher action failed: ") + e.what());
         } catch (...) {
-            log::Error("Dispatcher action failed with an unknown exception");
+            log::ErrorFromCurrentException("Dispatcher action");
         }
     }
 }

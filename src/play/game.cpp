@@ -49,7 +49,11 @@ void Game::NewGameInit(bool playBlack, Difficulty difficulty) {
     board_.OnSquareClicked.Unsubscribe(boardSubscription_);
     boardSubscription_ = board_.OnSquareClicked.Subscribe(
         [this](Board& sender, const BoardEventArgs& e) { OnSquareClicked(sender, e); });
+    StartTurn();
+}
 
+// Announces whose turn it is and, when it is the computer's, sets it thinking.
+void Game::StartTurn() {
     if (TurnChanged.HasSubscribers()) {
         TurnChanged.Raise(*this, {SeatToMove().IsAI(), GetWhoseTurnStatus()});
     }
@@ -85,12 +89,7 @@ std::optional<Move> Game::GetMoveWithToSquare(const std::optional<std::vector<Mo
 
 void Game::SwitchTurn() {
     currentPlayer_ = 1 - currentPlayer_;
-    if (TurnChanged.HasSubscribers()) {
-        TurnChanged.Raise(*this, {SeatToMove().IsAI(), GetWhoseTurnStatus()});
-    }
-    if (SeatToMove().IsAI()) {
-        SeatToMove().PlayAsync();
-    }
+    StartTurn();
 }
 
 bool Game::ShowResultIfFinished(int result) {

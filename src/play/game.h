@@ -74,6 +74,7 @@ class Game {
     // Runs on the search thread: only queues the move for the main thread.
     void OnAIMoveAvailable(const std::weak_ptr<const int>& game, const MoveEventArgs& e);
     void StopComputer();
+    void StartTurn();
     [[nodiscard]] Player& SeatToMove() const { return *players_[currentPlayer_]; }
 
     Board& board_;

@@ -87,11 +87,15 @@ class BitBoardUtils {
 #endif
     }
 
-    // Bits per file, a-file first.
+    // Bits per file, a-file first. Each file's bits are moved to the low bit of their byte and
+    // summed into the top byte by one multiplication (at most 8, so no byte overflows).
     [[nodiscard]] static constexpr std::array<int, 8> GetOwnPawnCountPerFile(Bitboard pawns) {
+        constexpr Bitboard lowBitOfEachByte = HFile;
         std::array<int, 8> counts{};
         for (int file = 0; file < 8; ++file) {
-            counts[file] = CountOnes(pawns & (AFile >> file));
+            const Bitboard onFile = (pawns >> (7 - file)) & lowBitOfEachByte;
+            counts[static_cast<std::size_t>(file)] =
+                static_cast<int>((onFile * lowBitOfEachByte) >> 56);
         }
         return counts;
     }

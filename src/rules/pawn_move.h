@@ -58,6 +58,9 @@ class PawnMove {
     // colour is asked; ask only for the side to move. The sets must be disjoint.
     [[nodiscard]] virtual std::vector<Move> GetAllMoves(Bitboard whitePieces, Bitboard blackPieces,
                                                         const EnPassant& ep) const = 0;
+    // The same moves in the same order, appended to `moves`: for callers that reuse one list.
+    virtual void AppendAllMoves(Bitboard whitePieces, Bitboard blackPieces, const EnPassant& ep,
+                                std::vector<Move>& moves) const = 0;
 
     // The moves of the pawn on one square (at most four): single push, double push, a-side
     // and h-side captures, then en passant. A square without a pawn of this colour (or off

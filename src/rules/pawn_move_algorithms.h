@@ -73,24 +73,19 @@ class PawnMoveAlgorithms : public PawnMove {
 
     [[nodiscard]] std::vector<Move> GetAllMoves(Bitboard whitePieces, Bitboard blackPieces,
                                                 const EnPassant& ep) const override {
-        const Bitboard my = Own(whitePieces, blackPieces);
-        const Bitboard other = Opponent(whitePieces, blackPieces);
-        const Bitboard empty = U::EmptySquares(my, other);
-        const Bitboard victims = Victims(other, ep);
-        const Bitboard single = SingleTargets(my, empty);
-        const Bitboard doubled = DoubleTargets(empty, single);
-        const Bitboard aSide = ASideTargets(my, victims);
-        const Bitboard hSide = HSideTargets(my, victims);
-
+        const Targets targets = AllTargets(whitePieces, blackPieces, ep);
         // One exact allocation: the list never grows while it is filled.
         std::vector<Move> moves;
-        moves.reserve(static_cast<std::size_t>(U::CountOnes(single | doubled) +
-                                               U::CountOnes(aSide) + U::CountOnes(hSide)));
-        AppendQuiet<Side::Behind>(single, moves);
-        AppendQuiet<Side::TwoBehind>(doubled, moves);
-        AppendCaptures<Side::ADiagonalBehind>(aSide, ep, moves);
-        AppendCaptures<Side::HDiagonalBehind>(hSide, ep, moves);
+        moves.reserve(static_cast<std::size_t>(U::CountOnes(targets.single | targets.doubled) +
+                                               U::CountOnes(targets.aSide) +
+                                               U::CountOnes(targets.hSide)));
+        Append(targets, ep, moves);
         return moves;
+    }
+
+    void AppendAllMoves(Bitboard whitePieces, Bitboard blackPieces, const EnPassant& ep,
+                        std::vector<Move>& moves) const override {
+        Append(AllTargets(whitePieces, blackPieces, ep), ep, moves);
     }
 
     [[nodiscard]] std::vector<Move> GetMoves(int squareNum, Bitboard whitePieces,
@@ -145,6 +140,33 @@ class PawnMoveAlgorithms : public PawnMove {
 
   private:
     using SquareMap = int (*)(int);
+
+    // The target squares of the four groups of a move list.
+    struct Targets {
+        Bitboard single;
+        Bitboard doubled;
+        Bitboard aSide;
+        Bitboard hSide;
+    };
+
+    [[nodiscard]] static Targets AllTargets(Bitboard whitePieces, Bitboard blackPieces,
+                                            const EnPassant& ep) {
+        const Bitboard my = Own(whitePieces, blackPieces);
+        const Bitboard other = Opponent(whitePieces, blackPieces);
+        const Bitboard empty = U::EmptySquares(my, other);
+        const Bitboard victims = Victims(other, ep);
+        const Bitboard single = SingleTargets(my, empty);
+        return {single, DoubleTargets(empty, single), ASideTargets(my, victims),
+                HSideTargets(my, victims)};
+    }
+
+    // The groups in list order: single pushes, double pushes, a-side then h-side captures.
+    static void Append(const Targets& targets, const EnPassant& ep, std::vector<Move>& moves) {
+        AppendQuiet<Side::Behind>(targets.single, moves);
+        AppendQuiet<Side::TwoBehind>(targets.doubled, moves);
+        AppendCaptures<Side::ADiagonalBehind>(targets.aSide, ep, moves);
+        AppendCaptures<Side::HDiagonalBehind>(targets.hSide, ep, moves);
+    }
 
     [[nodiscard]] static constexpr Bitboard Own(Bitboard white, Bitboard black) {
         return Side::kIsBlack ? black : white;

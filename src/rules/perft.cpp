@@ -1,6 +1,13 @@
 #include "rules/perft.h"
 
 namespace quorvane {
+namespace {
+
+void TallyOutcome(PerftReport& report, int result, Engine::WinMethod method) {
+    ++report.outcomes[static_cast<std::size_t>(ClassifyOutcome(result, method))];
+}
+
+}  // namespace
 
 std::string_view ToString(PerftOutcome outcome) {
     switch (outcome) {
@@ -80,7 +87,7 @@ std::uint64_t Perft::CountWithOutcomes(int depth, PerftReport& report) {
         const int result = engine_.MakeMove(move);
         if (depth == 1) {
             ++nodes;
-            ++report.outcomes[static_cast<std::size_t>(ClassifyOutcome(result, engine_.winMethod))];
+            TallyOutcome(report, result, engine_.winMethod);
         } else if (result == Engine::RESULT_GAME_NOT_OVER) {
             nodes += CountWithOutcomes(depth - 1, report);
         }
@@ -95,8 +102,7 @@ PerftReport Perft::Divide(int depth, bool withOutcomes) {
     if (depth <= 0) {
         report.nodes = 1;
         if (withOutcomes) {
-            ++report.outcomes[static_cast<std::size_t>(
-                ClassifyOutcome(rootResult, engine_.winMethod))];
+            TallyOutcome(report, rootResult, engine_.winMethod);
         }
         return report;
     }
@@ -111,8 +117,7 @@ PerftReport Perft::Divide(int depth, bool withOutcomes) {
         if (depth == 1) {
             nodes = 1;
             if (withOutcomes) {
-                ++report.outcomes[static_cast<std::size_t>(
-                    ClassifyOutcome(result, engine_.winMethod))];
+                TallyOutcome(report, result, engine_.winMethod);
             }
         } else if (result == Engine::RESULT_GAME_NOT_OVER) {
             nodes = withOutcomes ? CountWithOutcomes(depth - 1, report) : CountBelow(depth - 1);

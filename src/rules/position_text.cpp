@@ -87,9 +87,8 @@ Pawns ParseBoard(std::string_view board) {
     for (int row = 0; row < 8; ++row) {
         ParseRank(ranks[static_cast<std::size_t>(row)], row, pawns);
     }
-    const Bitboard lastRanks = U::FirstRank | U::EighthRank;
-    if (((pawns.white | pawns.black) & lastRanks) != 0) {
-        const Bitboard offending = (pawns.white | pawns.black) & lastRanks;
+    const Bitboard offending = (pawns.white | pawns.black) & (U::FirstRank | U::EighthRank);
+    if (offending != 0) {
         Refuse("a pawn on " + U::GetLabel(63 - std::countr_zero(offending)) +
                " (no pawn may stand on rank 1 or 8)");
     }
