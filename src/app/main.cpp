@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFile>
 
 #include "app/app_services.h"
 #include "app/main_window.h"
@@ -28,11 +27,6 @@ class NoConsent final : public quorvane::ConsentControl {
     void ShowGDPRConsentDialogAndWait() override {}
 };
 
-QString StyleSheet() {
-    QFile file(":/style/quorvane.qss");
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -42,7 +36,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QUORVANE_VERSION);
     const QString dataFolder = quorvane::AppDataFolder();
     quorvane::InstallAppLogSink(dataFolder);
-    app.setStyleSheet(StyleSheet());
 
     quorvane::AppServices services(quorvane::AppServices::ProductionParts(dataFolder));
     NoAdverts ads;
@@ -50,9 +43,8 @@ int main(int argc, char* argv[]) {
     quorvane::MainWindow window(quorvane::WindowServices{
         settings, services.frameLoop(), services.tracker(), ads, services.newWizard(),
         [] { return std::make_unique<NoConsent>(); },
-        [](quorvane::Difficulty, bool, int, quorvane::Engine::WinMethod) {}, [&settings] {
-            return quorvane::StatisticsTotals{};
-        }});
+        [](quorvane::Difficulty, bool, int, quorvane::Engine::WinMethod) {},
+        [&settings] { return quorvane::StatisticsTotals{}; }});
     services.frameLoop().Start();
     window.show();
     return QApplication::exec();

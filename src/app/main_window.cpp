@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QIcon>
 #include <QVBoxLayout>
@@ -39,6 +40,11 @@ QWidget* MakePage(QWidget* parent) {
     return page;
 }
 
+QString StyleSheet() {
+    QFile file(":/style/quorvane.qss");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(WindowServices services, QWidget* parent)
@@ -47,6 +53,7 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
       resume_(std::make_unique<ResumeStore>(services_.settings)) {
     setWindowTitle("Quorvane");
     setWindowIcon(QIcon(":/art/icon.svg"));
+    setStyleSheet(StyleSheet());
     BuildScene();
     BuildControllers();
     resize(560, 800);
@@ -64,10 +71,11 @@ void MainWindow::BuildScene() {
     auto* stack = new QGridLayout(pages_);
     stack->setContentsMargins(0, 0, 0, 0);
     // Every page lies in the same place; the loading page on top of the title page.
-    for (QWidget* page : {MakePage<Ui::TitlePage>(pages_), MakePage<Ui::OptionsPage>(pages_),
-                          MakePage<Ui::GameBoardPage>(pages_), MakePage<Ui::HelpPage>(pages_),
-                          MakePage<Ui::AchievementsPage>(pages_),
-                          MakePage<Ui::StatisticsPage>(pages_), MakePage<Ui::LoadingPage>(pages_)}) {
+    for (QWidget* page :
+         {MakePage<Ui::TitlePage>(pages_), MakePage<Ui::OptionsPage>(pages_),
+          MakePage<Ui::GameBoardPage>(pages_), MakePage<Ui::HelpPage>(pages_),
+          MakePage<Ui::AchievementsPage>(pages_), MakePage<Ui::StatisticsPage>(pages_),
+          MakePage<Ui::LoadingPage>(pages_)}) {
         stack->addWidget(page, 0, 0);
     }
     achievementStack_ = new QWidget(pages_);
@@ -166,7 +174,8 @@ void MainWindow::RestoreGeometry() {
 }
 
 void MainWindow::SaveGeometry() {
-    services_.settings.SetString(KEY_WINDOW_GEOMETRY, QString::fromLatin1(saveGeometry().toBase64()));
+    services_.settings.SetString(KEY_WINDOW_GEOMETRY,
+                                 QString::fromLatin1(saveGeometry().toBase64()));
     (void)services_.settings.Save();
 }
 

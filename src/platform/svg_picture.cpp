@@ -33,8 +33,8 @@ QRectF SvgPicture::TargetRect() const {
     if (picture.isEmpty()) {
         return rect();
     }
-    const QSizeF scaled = picture.scaled(size(), cover_ ? Qt::KeepAspectRatioByExpanding
-                                                        : Qt::KeepAspectRatio);
+    const QSizeF scaled =
+        picture.scaled(size(), cover_ ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     return {(width() - scaled.width()) / 2.0, (height() - scaled.height()) / 2.0, scaled.width(),
             scaled.height()};
 }

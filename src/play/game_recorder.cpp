@@ -8,7 +8,8 @@ namespace quorvane {
 GameRecorder::GameRecorder(Game& game, ResumeStore& store)
     : game_(game),
       store_(store),
-      turnChanged_(game.TurnChanged.Subscribe([this](Game&, const TurnChangeEventArgs&) { Keep(); })),
+      turnChanged_(
+          game.TurnChanged.Subscribe([this](Game&, const TurnChangeEventArgs&) { Keep(); })),
       gameFinished_(game.GameFinished.Subscribe([this](Game&, const GameFinishedEventArgs& e) {
           if (!e.isPostGameInteraction) {
               store_.Forget();

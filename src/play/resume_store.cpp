@@ -23,9 +23,9 @@ std::optional<SavedGame> ResumeStore::Load() {
     }
     auto parsed = ParseSavedGame(store_.GetString(KEY_RESUME_GAME, QString()));
     if (auto* reason = std::get_if<QString>(&parsed)) {
-        log::Warning(("The unfinished game of the last run cannot be resumed and is dropped: " +
-                      *reason)
-                         .toStdString());
+        log::Warning(
+            ("The unfinished game of the last run cannot be resumed and is dropped: " + *reason)
+                .toStdString());
         Forget();
         return std::nullopt;
     }

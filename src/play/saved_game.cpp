@@ -18,8 +18,8 @@ struct Fields {
 
 std::optional<Fields> SplitFields(const QString& text) {
     const QStringList parts = text.split(';');
-    if (parts.size() != 3 || !parts[0].startsWith("black=") || !parts[1].startsWith("difficulty=") ||
-        !parts[2].startsWith("moves=")) {
+    if (parts.size() != 3 || !parts[0].startsWith("black=") ||
+        !parts[1].startsWith("difficulty=") || !parts[2].startsWith("moves=")) {
         return std::nullopt;
     }
     return Fields{parts[0].mid(6), parts[1].mid(11), parts[2].mid(6)};

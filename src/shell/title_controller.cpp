@@ -15,10 +15,9 @@ template <class T>
 T* As(QWidget& element) {
     auto* typed = qobject_cast<T*>(&element);
     if (typed == nullptr) {
-        throw SceneLookupError("The element tagged \"TitleScreen\" named \"" +
-                               element.objectName() + "\" is a " +
-                               element.metaObject()->className() + ", not a " +
-                               T::staticMetaObject.className());
+        throw SceneLookupError(
+            "The element tagged \"TitleScreen\" named \"" + element.objectName() + "\" is a " +
+            element.metaObject()->className() + ", not a " + T::staticMetaObject.className());
     }
     return typed;
 }
