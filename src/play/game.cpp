@@ -17,8 +17,8 @@ Game::~Game() {
 
 void Game::StopComputer() {
     // Joining the search before anything else touches the engine keeps the engine one-user.
-    if (auto* computer = dynamic_cast<AIPlayer*>(players_[1].get())) {
-        computer->Stop();
+    if (players_[1]) {
+        players_[1]->Stop();
     }
     players_[1].reset();
     currentGame_.reset();
