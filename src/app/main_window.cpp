@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/app_services.h"
 #include "app/new_game_dialog.h"
 #include "play/board.h"
 #include "play/game.h"
@@ -25,9 +26,10 @@ QLabel* MakeCaption(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(AppServices& services, QWidget* parent)
     : QMainWindow(parent),
-      loop_(clock_, this),
+      services_(services),
+      loop_(services.frameLoop()),
       board_(new Board(loop_)),
       upText_(nullptr),
       downText_(nullptr),
@@ -62,7 +64,6 @@ MainWindow::MainWindow(QWidget* parent)
         [this](Game&, const GameFinishedEventArgs& e) { OnGameFinished(e); });
     (void)loop_.AddFrameStep(*page, [this] { game_->FrameStep(); });
     connect(newGame_, &QPushButton::clicked, this, &MainWindow::AskForNewGame);
-    loop_.Start();
 }
 
 // The controller goes first: it joins the computer's search while the board still exists.
@@ -74,6 +75,7 @@ void MainWindow::StartGame(bool playBlack, Difficulty difficulty) {
     playBlack_ = playBlack;
     difficulty_ = difficulty;
     game_->NewGameInit(playBlack, difficulty);
+    services_.tracker().OnNewGame(playBlack, difficulty);
     upText_->setText(playBlack ? tr("AI (White)") : tr("AI (Black)"));
     downText_->setText(playBlack ? tr("You (Black)") : tr("You (White)"));
 }
@@ -94,6 +96,7 @@ void MainWindow::OnGameFinished(const GameFinishedEventArgs& e) {
     if (e.isPostGameInteraction) {
         return;
     }
+    services_.tracker().OnGameFinished(e.result, 0);
     upText_->setText(QString::fromStdString(e.statusText));
     status_->setText(HowTheGameEnded(e));
 }

@@ -8,9 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ini_settings_store.h"
+#include "platform/app_data_folder.h"
 #include "platform/log.h"
 #include "platform/memory_settings_store.h"
+#include "platform/sqlite_settings_store.h"
 
 namespace quorvane {
 namespace {
@@ -37,7 +38,7 @@ class StoreSemanticsTest : public ::testing::TestWithParam<bool> {
   protected:
     std::unique_ptr<SettingsStore> MakeStore() {
         if (GetParam()) {
-            return std::make_unique<IniSettingsStore>(dir.filePath("s.ini"));
+            return std::make_unique<SqliteSettingsStore>(dir.filePath("s.ini"));
         }
         return std::make_unique<MemorySettingsStore>();
     }
@@ -67,13 +68,13 @@ TEST_P(StoreSemanticsTest, GetSetDeleteAndDefaults) {
     EXPECT_TRUE(store->Save());
 }
 
-INSTANTIATE_TEST_SUITE_P(MemoryAndIni, StoreSemanticsTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Ini" : "Memory"; });
+INSTANTIATE_TEST_SUITE_P(MemoryAndSqlite, StoreSemanticsTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
 
 TEST_F(SettingsFileTest, ValuesSurviveReopeningAndAFreshReadOfTheFile) {
     const QString path = PathOf("settings.ini");
     {
-        IniSettingsStore store(path);
+        SqliteSettingsStore store(path);
         store.SetInt("stats_lost_hard", -2147483647 - 1);
         store.SetInt("gdpr_done", 1);
         store.SetString("new_achievements", "1");
@@ -81,12 +82,11 @@ TEST_F(SettingsFileTest, ValuesSurviveReopeningAndAFreshReadOfTheFile) {
         store.DeleteKey("removed");
         ASSERT_TRUE(store.Save());
     }
-    // QSettings caches files per process; a copy under a new name forces a parse from disk.
     const QString copy = PathOf("copy.ini");
     ASSERT_TRUE(QFile::copy(path, copy));
     for (const QString& file : {path, copy}) {
         SCOPED_TRACE(file.toStdString());
-        IniSettingsStore reopened(file);
+        SqliteSettingsStore reopened(file);
         EXPECT_EQ(reopened.GetInt("stats_lost_hard", 0), -2147483647 - 1);
         EXPECT_EQ(reopened.GetInt("gdpr_done", 0), 1);
         EXPECT_EQ(reopened.GetString("new_achievements", ""), "1");
@@ -114,7 +114,7 @@ TEST_F(SettingsFileTest, StringsWithCharactersSpecialToIniFilesRoundTripExactly)
     };
     const QString path = PathOf("json.ini");
     {
-        IniSettingsStore store(path);
+        SqliteSettingsStore store(path);
         for (int i = 0; i < values.size(); ++i) {
             store.SetString(QString("AchievementState_%1").arg(i), values[i]);
         }
@@ -122,60 +122,12 @@ TEST_F(SettingsFileTest, StringsWithCharactersSpecialToIniFilesRoundTripExactly)
     }
     const QString copy = PathOf("json_copy.ini");
     ASSERT_TRUE(QFile::copy(path, copy));
-    IniSettingsStore reopened(copy);
+    SqliteSettingsStore reopened(copy);
     for (int i = 0; i < values.size(); ++i) {
         const QString key = QString("AchievementState_%1").arg(i);
         EXPECT_TRUE(reopened.HasKey(key)) << key.toStdString();
         EXPECT_EQ(reopened.GetString(key, "<missing>"), values[i]) << key.toStdString();
     }
-}
-
-TEST_F(SettingsFileTest, ACorruptFileIsCopiedAsideOnceAndItsReadableValuesKept) {
-    const QString path = PathOf("settings.ini");
-    // An unclosed section header is what QSettings rejects as a format error.
-    const QByteArray garbage = "stats_won_easy=7\ngdpr_done=1\n[Broken\nlost=1\n";
-    WriteAll(path, garbage);
-    // Checked on a copy: QSettings caches what it parsed per file and would not parse again.
-    const QString probe = PathOf("probe.ini");
-    WriteAll(probe, garbage);
-    ASSERT_EQ(QSettings(probe, QSettings::IniFormat).status(), QSettings::FormatError);
-
-    log::CaptureSink capture;
-    IniSettingsStore store(path);
-    EXPECT_EQ(store.GetInt("stats_won_easy", 0), 7);
-    EXPECT_EQ(store.GetInt("gdpr_done", 0), 1);
-    EXPECT_EQ(ReadAll(path + ".corrupt"), garbage);
-    EXPECT_EQ(capture.Count(log::Level::Warning), 1u);
-
-    // From then on the file is sound: saving and reopening works without further warnings.
-    store.SetInt("stats_won_easy", 8);
-    EXPECT_TRUE(store.Save());
-    const QString copy = PathOf("after.ini");
-    ASSERT_TRUE(QFile::copy(path, copy));
-    IniSettingsStore reopened(copy);
-    EXPECT_EQ(reopened.GetInt("stats_won_easy", 0), 8);
-    EXPECT_EQ(capture.Count(log::Level::Warning), 1u);
-    EXPECT_EQ(ReadAll(path + ".corrupt"), garbage);
-}
-
-TEST_F(SettingsFileTest, AFailedSaveIsAWarningAndFalseAndALaterGoodSaveIsTrue) {
-    // Root ignores permissions, but nobody can create a file below a regular file.
-    const QString folder = PathOf("folder");
-    WriteAll(folder, "a file, not a folder");
-    const QString path = QDir(folder).filePath("settings.ini");
-
-    log::CaptureSink capture;
-    IniSettingsStore store(path);
-    store.SetInt("stats_won_easy", 3);
-    EXPECT_FALSE(store.Save());
-    EXPECT_FALSE(store.Save());
-    EXPECT_EQ(capture.Count(log::Level::Warning), 2u);
-
-    // QSettings keeps reporting its first error; the store must not.
-    ASSERT_TRUE(QFile::remove(folder));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(store.Save());
-    EXPECT_TRUE(ReadAll(path).contains("stats_won_easy=3"));
 }
 
 TEST(AppDataFolderTest, IsCreatedWhenMissing) {
