@@ -3,8 +3,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,6 +30,22 @@ QStringList Schema() {
 
 QString NewUuid() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+void AppendJsonString(QString& json, const QString& text) {
+    json += QLatin1Char('"');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '"' || u == '\\') {
+            json += QLatin1Char('\\');
+            json += c;
+        } else if (u < 0x20) {
+            json += QStringLiteral("\\u%1").arg(static_cast<int>(u), 4, 16, QLatin1Char('0'));
+        } else {
+            json += c;
+        }
+    }
+    json += QLatin1Char('"');
 }
 
 std::string Quoted(const QString& text) {
@@ -87,17 +101,24 @@ void SqliteAnalyticsService::EnsureInstallationId() {
 
 QByteArray SqliteAnalyticsService::ParametersJson(
     const std::optional<AnalyticsParameters>& parameters) {
-    QJsonObject object;
+    // Written by hand: QJsonObject would sort the keys, and the caller's order is kept.
+    QString json = QStringLiteral("{");
     if (parameters) {
         for (const AnalyticsParameter& parameter : *parameters) {
+            if (json.size() > 1) {
+                json += QLatin1Char(',');
+            }
+            AppendJsonString(json, parameter.key);
+            json += QLatin1Char(':');
             if (const auto* text = std::get_if<QString>(&parameter.value)) {
-                object.insert(parameter.key, *text);
+                AppendJsonString(json, *text);
             } else {
-                object.insert(parameter.key, std::get<std::int32_t>(parameter.value));
+                json += QString::number(std::get<std::int32_t>(parameter.value));
             }
         }
     }
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    json += QLatin1Char('}');
+    return json.toUtf8();
 }
 
 AnalyticsResult SqliteAnalyticsService::SendCustomEvent(
@@ -188,6 +209,17 @@ bool SqliteAnalyticsService::WritePending() {
         return fail(db.lastError());
     }
     return true;
+}
+
+std::int64_t SqliteAnalyticsService::QueuedForUpload() {
+    if (!db_) {
+        return -1;
+    }
+    QSqlQuery query(db_->Connection());
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM upload_queue")) || !query.next()) {
+        return -1;
+    }
+    return query.value(0).toLongLong();
 }
 
 DashboardData SqliteAnalyticsService::ReadDashboardData(int latestCount) {
