@@ -8,6 +8,7 @@
 #include "app/new_game_dialog.h"
 #include "play/board.h"
 #include "play/game.h"
+#include "rules/game_outcome.h"
 
 namespace quorvane {
 namespace {
@@ -101,11 +102,12 @@ void MainWindow::OnGameFinished(const GameFinishedEventArgs& e) {
 }
 
 QString MainWindow::HowTheGameEnded(const GameFinishedEventArgs& e) {
-    if (e.result != Engine::RESULT_WHITE_WINS && e.result != Engine::RESULT_BLACK_WINS) {
+    const GameOutcome outcome = GameOutcome::Of(e.result, e.winMethod);
+    if (!outcome.SomeoneWon()) {
         return tr("Neither side can move.");
     }
-    const QString winner = e.result == Engine::RESULT_WHITE_WINS ? tr("White") : tr("Black");
-    switch (e.winMethod) {
+    const QString winner = outcome.WhiteWon() ? tr("White") : tr("Black");
+    switch (outcome.winMethod) {
         case Engine::WinMethod::ELIMINATION:
             return tr("%1 took every enemy pawn.").arg(winner);
         case Engine::WinMethod::LAST_RANK_REACHED:
