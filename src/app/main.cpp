@@ -39,12 +39,7 @@ int main(int argc, char* argv[]) {
 
     quorvane::AppServices services(quorvane::AppServices::ProductionParts(dataFolder));
     NoAdverts ads;
-    quorvane::SettingsStore& settings = services.settings();
-    quorvane::MainWindow window(quorvane::WindowServices{
-        settings, services.frameLoop(), services.tracker(), ads, services.newWizard(),
-        [] { return std::make_unique<NoConsent>(); },
-        [](quorvane::Difficulty, bool, int, quorvane::Engine::WinMethod) {},
-        [&settings] { return quorvane::StatisticsTotals{}; }});
+    quorvane::MainWindow window(services, ads, [] { return std::make_unique<NoConsent>(); });
     services.frameLoop().Start();
     window.show();
     return QApplication::exec();

@@ -14,6 +14,7 @@
 
 #include "app/app_services.h"
 #include "app/main_window.h"
+#include "progress/stats.h"
 #include "platform/analytics/sqlite_analytics_service.h"
 #include "platform/frame_loop.h"
 #include "platform/manual_clock.h"
@@ -77,13 +78,6 @@ class ScriptedConsent final : public ConsentControl {
     bool done_ = false;
 };
 
-struct StatsCall {
-    Difficulty difficulty;
-    bool isBlack;
-    int result;
-    Engine::WinMethod winMethod;
-};
-
 class AppHarness {
   public:
     explicit AppHarness(ConsentScript script = {}) : consent(script) { Start(); }
@@ -105,19 +99,11 @@ class AppHarness {
         };
         services = std::make_unique<AppServices>(std::move(parts));
         ads.calls.clear();
-        window = std::make_unique<MainWindow>(
-            WindowServices{services->settings(), services->frameLoop(), services->tracker(), ads,
-                           services->newWizard(),
-                           [this] {
-                               return std::make_unique<ScriptedConsent>(
-                                   consent, services->settings(), services->frameLoop(),
-                                   *window->page("LoadingPage").findChild<LoadingController*>());
-                           },
-                           [this](Difficulty d, bool black, int result, Engine::WinMethod method) {
-                               statsCalls.push_back({d, black, result, method});
-                           },
-                           [] { return StatisticsTotals{}; }});
-        window->SetAchievementsContent(new QLabel("achievement list"), [this] { ++introsShown; });
+        window = std::make_unique<MainWindow>(*services, ads, [this] {
+            return std::make_unique<ScriptedConsent>(
+                consent, services->settings(), services->frameLoop(),
+                *window->page("LoadingPage").findChild<LoadingController*>());
+        });
         window->resize(560, 800);
         window->show();
     }
@@ -174,8 +160,6 @@ class AppHarness {
     QTemporaryDir folder;
     ConsentScript consent;
     RecordingAds ads;
-    std::vector<StatsCall> statsCalls;
-    int introsShown = 0;
     ManualClock* clock = nullptr;
     std::unique_ptr<AppServices> services;
     std::unique_ptr<MainWindow> window;
