@@ -139,12 +139,10 @@ void MainWindow::BuildControllers() {
         });
 
     AchievementsPageController* achievements = achievementsPage_;
-    navigator_ = new Navigator(*pages_, Navigator::Services{loop, services_.tracker(), ads_,
-                                                            services_.newWizard(), *resume_,
-                                                            makeLegal_,
-                                                            [achievements] {
-                                                                achievements->ShowIntro();
-                                                            }});
+    navigator_ =
+        new Navigator(*pages_, Navigator::Services{loop, services_.tracker(), ads_,
+                                                   services_.newWizard(), *resume_, makeLegal_,
+                                                   [achievements] { achievements->ShowIntro(); }});
     BindPageControls(*this, *navigator_, *options);
 }
 
@@ -179,7 +177,7 @@ void MainWindow::RestoreGeometry() {
 
 void MainWindow::SaveGeometry() {
     services_.settings().SetString(KEY_WINDOW_GEOMETRY,
-                                 QString::fromLatin1(saveGeometry().toBase64()));
+                                   QString::fromLatin1(saveGeometry().toBase64()));
     (void)services_.settings().Save();
 }
 

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-
 namespace quorvane {
 
 class AchievementsPageController;
@@ -28,7 +27,6 @@ class NewWizard;
 class ResumeStore;
 class SettingsStore;
 class Tracker;
-
 
 class MainWindow : public QMainWindow {
     Q_OBJECT

@@ -51,8 +51,8 @@ void BindPageControls(QWidget& window, Navigator& navigator, OptionsController& 
     Bind(scene, "GameBoardPage/Menu", "Menu", [nav] { nav->ShowTitlePageWithResume(); });
     Bind(scene, "GameBoardPage/Continue", "Continue", [nav] { nav->ShowTitlePage(); });
     Bind(scene, "HelpPage/Back", "Back", [nav] { nav->ShowTitlePageMaybeWithResume(); });
-    auto& achievements = FindByName<AchievementsPageController>(
-        FindByName(scene, "AchievementsPage"), QString());
+    auto& achievements =
+        FindByName<AchievementsPageController>(FindByName(scene, "AchievementsPage"), QString());
     QObject::connect(&achievements, &AchievementsPageController::BackRequested, &achievements,
                      [nav] { Guarded("Back", [nav] { nav->ShowTitlePageMaybeWithResume(); }); });
     Bind(scene, "StatisticsPage/Back", "Back", [nav] { nav->ShowTitlePageFromStatistics(); });

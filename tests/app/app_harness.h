@@ -14,7 +14,6 @@
 
 #include "app/app_services.h"
 #include "app/main_window.h"
-#include "progress/stats.h"
 #include "platform/analytics/sqlite_analytics_service.h"
 #include "platform/frame_loop.h"
 #include "platform/manual_clock.h"
@@ -22,6 +21,7 @@
 #include "platform/settings_store.h"
 #include "platform/sqlite_settings_store.h"
 #include "play/game.h"
+#include "progress/stats.h"
 #include "shell/advert_control.h"
 #include "shell/consent_control.h"
 #include "shell/loading_controller.h"
