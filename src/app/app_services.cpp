@@ -9,6 +9,7 @@
 #include "platform/analytics/upload_config.h"
 #include "platform/sqlite_settings_store.h"
 #include "platform/steady_clock.h"
+#include "progress/achievement_catalog.h"
 
 namespace quorvane {
 
@@ -39,10 +40,20 @@ AppServices::AppServices(Parts parts)
     loop_->DrainEveryFrame(queue_.get());
     analytics_ = parts.makeAnalytics(*settings_, *queue_);
     tracker_ = std::make_unique<Tracker>(*analytics_, parts.analyticsTestMode);
+    AchievementCatalog catalog = AchievementCatalog::LoadGameAchievements();
+    achievementSound_ = std::make_unique<SoundPlayer>();
+    achievements_ = std::make_unique<AchievementManager>(*settings_, std::move(catalog.definitions),
+                                                         std::move(catalog.settings));
+    achievements_->SetSoundPlayer(achievementSound_.get());
+    achievements_->SetTracker(tracker_.get());
+    stats_ = std::make_unique<Stats>(*settings_, *achievements_);
 }
 
 // Members go in reverse order of declaration; spelled out for the ones that need it.
 AppServices::~AppServices() {
+    stats_.reset();
+    achievements_.reset();
+    achievementSound_.reset();
     tracker_.reset();
     analytics_.reset();
     loop_.reset();

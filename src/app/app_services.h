@@ -1,6 +1,7 @@
 #pragma once
 // The one owner of what the whole run shares: the settings store, the clock, the main-thread
-// queue, the frame loop, the analytics service and the tracker. They are created in that
+// queue, the frame loop, the analytics service, the tracker, the
+// achievement registry (with its sound player) and the statistics. They are created in that
 // order (each may use the ones before it) and destroyed in reverse, so the tracker flushes
 // while the service still stands and nothing outlives what it uses. The window and the pages
 // receive references and never reach for globals of their own. Main thread only; construct
@@ -15,6 +16,9 @@
 #include "platform/frame_loop.h"
 #include "platform/main_thread_queue.h"
 #include "platform/settings_store.h"
+#include "platform/sound_player.h"
+#include "progress/achievement_manager.h"
+#include "progress/stats.h"
 #include "services/tracker.h"
 
 namespace quorvane {
@@ -47,6 +51,8 @@ class AppServices {
     [[nodiscard]] FrameLoop& frameLoop() { return *loop_; }
     [[nodiscard]] AnalyticsService& analytics() { return *analytics_; }
     [[nodiscard]] Tracker& tracker() { return *tracker_; }
+    [[nodiscard]] AchievementManager& achievements() { return *achievements_; }
+    [[nodiscard]] Stats& stats() { return *stats_; }
 
   private:
     // Declaration order is construction order; keep new shared objects after what they use.
@@ -56,6 +62,9 @@ class AppServices {
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<Tracker> tracker_;
+    std::unique_ptr<SoundPlayer> achievementSound_;
+    std::unique_ptr<AchievementManager> achievements_;
+    std::unique_ptr<Stats> stats_;
 };
 
 }  // namespace quorvane
