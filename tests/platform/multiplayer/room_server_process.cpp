@@ -15,14 +15,6 @@ namespace {
 
 constexpr int START_TIMEOUT_MS = 15000;
 
-int FreeLoopbackPort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) {
-        return 0;
-    }
-    return probe.serverPort();
-}
-
 void Reap(QProcess& process, bool kill) {
     if (process.state() == QProcess::NotRunning) {
         return;
@@ -35,6 +27,14 @@ void Reap(QProcess& process, bool kill) {
 }
 
 }  // namespace
+
+int FreeLoopbackPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) {
+        return 0;
+    }
+    return probe.serverPort();
+}
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
@@ -49,7 +49,8 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
 
 RoomServerProcess::RoomServerProcess(const Options& options)
     : process_(std::make_unique<QProcess>()) {
-    QStringList arguments{QString(QUORVANE_SERVER_DIR) + "/src/index.js", "--port", "0"};
+    QStringList arguments{QString(QUORVANE_SERVER_DIR) + "/src/index.js", "--port",
+                          QString::number(options.port)};
     if (!options.redisUrl.isEmpty()) {
         arguments << "--redis" << options.redisUrl;
     }

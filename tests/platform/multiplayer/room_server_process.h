@@ -16,6 +16,7 @@ class RoomServerProcess {
     struct Options {
         QString redisUrl;
         int maxConnections = 0;  // 0: the server's default
+        int port = 0;            // 0: any free port
     };
 
     RoomServerProcess() : RoomServerProcess(Options{}) {}
@@ -55,6 +56,9 @@ class RedisProcess {
     std::unique_ptr<QProcess> process_;
     int port_ = 0;
 };
+
+// A loopback port that was free a moment ago.
+[[nodiscard]] int FreeLoopbackPort();
 
 // Runs the event loop until `done()` or `timeoutMs` has passed; returns done().
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
