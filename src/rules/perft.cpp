@@ -4,7 +4,7 @@ namespace quorvane {
 namespace {
 
 void TallyOutcome(PerftReport& report, int result, Engine::WinMethod method) {
-    ++report.outcomes[static_cast<std::size_t>(ClassifyOutcome(result, method))];
+    ++report.outcomes[static_cast<std::size_t>(ClassifyOutcome(GameOutcome::Of(result, method)))];
 }
 
 }  // namespace
@@ -31,15 +31,15 @@ std::string_view ToString(PerftOutcome outcome) {
     return "unknown";
 }
 
-PerftOutcome ClassifyOutcome(int result, Engine::WinMethod method) {
-    if (result == Engine::RESULT_DRAWN) {
-        return PerftOutcome::DRAWN;
-    }
-    if (result != Engine::RESULT_WHITE_WINS && result != Engine::RESULT_BLACK_WINS) {
+PerftOutcome ClassifyOutcome(const GameOutcome& outcome) {
+    if (!outcome.IsOver()) {
         return PerftOutcome::NOT_OVER;
     }
-    const bool white = result == Engine::RESULT_WHITE_WINS;
-    switch (method) {
+    if (!outcome.SomeoneWon()) {
+        return PerftOutcome::DRAWN;
+    }
+    const bool white = outcome.WhiteWon();
+    switch (outcome.winMethod) {
         case Engine::WinMethod::ELIMINATION:
             return white ? PerftOutcome::WHITE_ELIMINATION : PerftOutcome::BLACK_ELIMINATION;
         case Engine::WinMethod::LAST_RANK_REACHED:
@@ -48,7 +48,6 @@ PerftOutcome ClassifyOutcome(int result, Engine::WinMethod method) {
         case Engine::WinMethod::NONE:
             break;
     }
-    // A win always sets a method; NONE cannot come with one, so it falls in with NO_MOVES.
     return white ? PerftOutcome::WHITE_NO_MOVES : PerftOutcome::BLACK_NO_MOVES;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/engine.h"
+#include "rules/game_outcome.h"
 #include "rules/move.h"
 
 namespace quorvane {
@@ -29,8 +30,8 @@ inline constexpr std::size_t kPerftOutcomeCount = 8;
 // "white-elimination", ..., "drawn", "not-over".
 [[nodiscard]] std::string_view ToString(PerftOutcome outcome);
 
-// A GameOver result with the winMethod it left behind.
-[[nodiscard]] PerftOutcome ClassifyOutcome(int result, Engine::WinMethod method);
+// The tally row of an outcome; a win that carries no method counts as NO_MOVES.
+[[nodiscard]] PerftOutcome ClassifyOutcome(const GameOutcome& outcome);
 
 struct PerftDivision {
     Move move;

@@ -13,6 +13,7 @@
 #include "play/square.h"
 #include "rules/bit_board_utils.h"
 #include "support/tap.h"
+#include "support/test_services.h"
 
 namespace quorvane {
 namespace {
@@ -26,7 +27,8 @@ void TapSquare(MainWindow& window, const char* label) {
 }
 
 TEST(MainWindowTest, ShowsTheCaptionsOfEitherColourAndTheTurn) {
-    MainWindow window;
+    TestServices services;
+    MainWindow window(services.services);
     window.show();
     window.StartGame(false, Difficulty::DIFFICULTY_MEDIUM);
     EXPECT_EQ(Caption(window, "UpColor"), "AI (Black)");
@@ -41,7 +43,8 @@ TEST(MainWindowTest, ShowsTheCaptionsOfEitherColourAndTheTurn) {
 }
 
 TEST(MainWindowTest, PlaysAMoveAndTheFrameLoopBringsTheReply) {
-    MainWindow window;
+    TestServices services;
+    MainWindow window(services.services);
     window.resize(560, 700);
     window.show();
     window.StartGame(false, Difficulty::DIFFICULTY_HARD);
@@ -60,8 +63,9 @@ TEST(MainWindowTest, PlaysAMoveAndTheFrameLoopBringsTheReply) {
 
 // Closing while the computer thinks must stop and join its search (ASan/TSan watch the rest).
 TEST(MainWindowTest, ClosingWhileTheComputerThinksTearsDownCleanly) {
+    TestServices services;
     for (int i = 0; i < 5; ++i) {
-        auto window = std::make_unique<MainWindow>();
+        auto window = std::make_unique<MainWindow>(services.services);
         window->show();
         window->StartGame(true, Difficulty::DIFFICULTY_HARD);
         EXPECT_TRUE(window->game().IsAIsTurn());

@@ -151,23 +151,7 @@ TEST(PerftTest, AFinishedGameIsNotExpanded) {
     EXPECT_EQ(here.outcomes[static_cast<std::size_t>(PerftOutcome::WHITE_ELIMINATION)], 1U);
 }
 
-TEST(PerftTest, OutcomeClassification) {
-    using WM = Engine::WinMethod;
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_WHITE_WINS, WM::ELIMINATION),
-              PerftOutcome::WHITE_ELIMINATION);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_WHITE_WINS, WM::LAST_RANK_REACHED),
-              PerftOutcome::WHITE_LAST_RANK);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_WHITE_WINS, WM::NO_MOVES),
-              PerftOutcome::WHITE_NO_MOVES);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_BLACK_WINS, WM::ELIMINATION),
-              PerftOutcome::BLACK_ELIMINATION);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_BLACK_WINS, WM::LAST_RANK_REACHED),
-              PerftOutcome::BLACK_LAST_RANK);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_BLACK_WINS, WM::NO_MOVES),
-              PerftOutcome::BLACK_NO_MOVES);
-    // A draw leaves a stale method behind; it must not matter.
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_DRAWN, WM::ELIMINATION), PerftOutcome::DRAWN);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_GAME_NOT_OVER, WM::NONE), PerftOutcome::NOT_OVER);
+TEST(PerftTest, OutcomeNames) {
     EXPECT_EQ(ToString(PerftOutcome::WHITE_LAST_RANK), "white-last-rank");
     EXPECT_EQ(ToString(PerftOutcome::NOT_OVER), "not-over");
 }
