@@ -16,6 +16,8 @@ int main(int argc, char* argv[]) {
     quorvane::AppServices services(quorvane::AppServices::ProductionParts(dataFolder));
     services.frameLoop().Start();
     quorvane::MainWindow window(services);
+    services.legal().Init();
+    services.ads().Init(services.legal().isGDPRDone(), services.legal().personalizeAds());
     window.StartGame(false, quorvane::Difficulty::DIFFICULTY_MEDIUM);
     window.show();
     return QApplication::exec();

@@ -81,12 +81,21 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
         [this](Game&, const GameFinishedEventArgs& e) { OnGameFinished(e); });
     (void)loop_.AddFrameStep(*page, [this] { game_->FrameStep(); });
     connect(newGame_, &QPushButton::clicked, this, &MainWindow::AskForNewGame);
+    services.SetWindow(this);
+    auto* privacy = new QPushButton(tr("Privacy"), page);
+    privacy->setObjectName("Privacy");
+    layout->addWidget(privacy, 0, Qt::AlignHCenter);
+    connect(privacy, &QPushButton::clicked, this, [this] {
+        services_.ads().HideBanner();
+        services_.legal().ShowGDPRConsentDialogAndWait();
+    });
 }
 
 // The controller goes first: it joins the computer's search while the board still exists.
 MainWindow::~MainWindow() {
     game_.reset();
     services_.achievements().SetStack(nullptr);
+    services_.SetWindow(nullptr);
 }
 
 void MainWindow::StartGame(bool playBlack, Difficulty difficulty) {
@@ -94,6 +103,7 @@ void MainWindow::StartGame(bool playBlack, Difficulty difficulty) {
     difficulty_ = difficulty;
     game_->NewGameInit(playBlack, difficulty);
     services_.tracker().OnNewGame(playBlack, difficulty);
+    services_.ads().ShowBanner();
     upText_->setText(playBlack ? tr("AI (White)") : tr("AI (Black)"));
     downText_->setText(playBlack ? tr("You (Black)") : tr("You (White)"));
 }
