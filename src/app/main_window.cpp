@@ -63,6 +63,9 @@ MainWindow::MainWindow(AppServices& services, AdvertControl& ads, ConsentFactory
     setWindowTitle("Quorvane");
     setWindowIcon(QIcon(":/art/icon.svg"));
     setStyleSheet(StyleSheet());
+    // The consent dialog and the adverts are shown over this window; the banner docks at its
+    // bottom edge.
+    services_.SetWindow(this);
     BuildScene();
     BuildAchievements();
     BuildControllers();
@@ -73,6 +76,7 @@ MainWindow::MainWindow(AppServices& services, AdvertControl& ads, ConsentFactory
 // The registry outlives the window; it must not announce into pop-ups that are gone.
 MainWindow::~MainWindow() {
     services_.achievements().SetStack(nullptr);
+    services_.SetWindow(nullptr);
 }
 
 void MainWindow::BuildScene() {
@@ -92,16 +96,10 @@ void MainWindow::BuildScene() {
         stack->addWidget(page, 0, 0);
     }
 
-    bannerSlot_ = new QWidget(scene);
-    bannerSlot_->setObjectName("BannerSlot");
-    auto* banner = new QVBoxLayout(bannerSlot_);
-    banner->setContentsMargins(0, 0, 0, 0);
-
     auto* layout = new QVBoxLayout(scene);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(pages_, 1);
-    layout->addWidget(bannerSlot_);
     setCentralWidget(scene);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The application window: the scene of pages ("LoadingPage", "TitlePage", "OptionsPage",
 // "GameBoardPage", "HelpPage", "AchievementsPage", "StatisticsPage", each from its own design
-// file) stacked in one place, the banner slot docked at the bottom, the achievement pop-ups
+// file) stacked in one place (the banner advert docks at the bottom edge), the achievement pop-ups
 // over whatever page is shown, and the navigator ("NavigationManager"), which runs the
 // start-up sequence when the window is first shown.
 //
@@ -44,8 +44,6 @@ class MainWindow : public QMainWindow {
     [[nodiscard]] Navigator& navigator() const { return *navigator_; }
     [[nodiscard]] Game& game() const;
     [[nodiscard]] GameElement& gameElement() const { return *gameElement_; }
-    // Where the banner advert docks.
-    [[nodiscard]] QWidget& bannerSlot() const { return *bannerSlot_; }
     [[nodiscard]] QWidget& page(const char* name) const;
     [[nodiscard]] AchievementsPageController& achievementsPage() const {
         return *achievementsPage_;
@@ -67,7 +65,6 @@ class MainWindow : public QMainWindow {
     ConsentFactory makeLegal_;
     std::unique_ptr<ResumeStore> resume_;
     QWidget* pages_ = nullptr;
-    QWidget* bannerSlot_ = nullptr;
     AchievementsPageController* achievementsPage_ = nullptr;
     GameElement* gameElement_ = nullptr;
     Navigator* navigator_ = nullptr;
