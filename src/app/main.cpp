@@ -5,6 +5,7 @@
 #include "app/legal_control.h"
 #include "app/main_window.h"
 #include "app/scene_probe.h"
+#include "app/title_drawn_reporter.h"
 #include "platform/app_data_folder.h"
 #include "platform/app_log_sink.h"
 
@@ -24,6 +25,11 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsSet(quorvane::SceneProbe::kEnvironmentVariable)) {
         new quorvane::SceneProbe(window,
                                  qEnvironmentVariable(quorvane::SceneProbe::kEnvironmentVariable));
+    }
+    if (qEnvironmentVariableIsSet(quorvane::TitleDrawnReporter::kEnvironmentVariable)) {
+        new quorvane::TitleDrawnReporter(
+            window.page("TitlePage"), window.navigator(),
+            qEnvironmentVariable(quorvane::TitleDrawnReporter::kEnvironmentVariable) == "exit");
     }
     services.frameLoop().Start();
     window.show();
