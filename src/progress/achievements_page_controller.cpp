@@ -133,6 +133,7 @@ void AchievementsPageController::Rebuild() {
         auto* row = new AchievementUI(registry_, contentHolder_);
         row->Set(definitions[i], states[i]);
         rows->addWidget(row);
+        row->show();  // a layout shows new children of a shown page only later
     }
     scroll_->verticalScrollBar()->setValue(0);
 }
