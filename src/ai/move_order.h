@@ -20,7 +20,8 @@ namespace quorvane {
     return (move.Type == MoveType::QUIET ? 0 : 8) + rankFromOwnSide;
 }
 
-// Stable: moves with equal keys keep their order.
+// Stable: moves with equal keys keep their order. A span longer than any generated list is
+// left as it is.
 void OrderForSearch(std::span<Move> moves);
 
 }  // namespace quorvane
