@@ -2,11 +2,17 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/app_services.h"
 #include "app/new_game_dialog.h"
 #include "play/board.h"
 #include "play/game.h"
+#include "progress/achievement_notifier.h"
+#include "progress/achievements_page_controller.h"
+#include "progress/achievenment_list_ingame.h"
+#include "rules/game_outcome.h"
 
 namespace quorvane {
 namespace {
@@ -24,9 +30,10 @@ QLabel* MakeCaption(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(AppServices& services, QWidget* parent)
     : QMainWindow(parent),
-      loop_(clock_, this),
+      services_(services),
+      loop_(services.frameLoop()),
       board_(new Board(loop_)),
       upText_(nullptr),
       downText_(nullptr),
@@ -51,7 +58,20 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addWidget(downText_);
     layout->addWidget(status_);
     layout->addWidget(newGame_, 0, Qt::AlignHCenter);
-    setCentralWidget(page);
+    auto* pages = new QStackedWidget(this);
+    pages->addWidget(page);
+    auto* achievementsPage = new AchievementsPageController(services.achievements(), loop_, pages);
+    pages->addWidget(achievementsPage);
+    setCentralWidget(pages);
+    auto* showAchievements = new QPushButton(tr("Achievements"), page);
+    showAchievements->setObjectName("Achievements");
+    layout->addWidget(showAchievements, 0, Qt::AlignHCenter);
+    connect(showAchievements, &QPushButton::clicked, pages,
+            [pages, achievementsPage] { pages->setCurrentWidget(achievementsPage); });
+    connect(achievementsPage, &AchievementsPageController::BackRequested, pages,
+            [pages, page] { pages->setCurrentWidget(page); });
+    services.achievements().SetStack(new AchievementNotifier(services.achievements(), loop_, this));
+    (void)new AchievenmentListIngame(services.achievements(), loop_, this);
     resize(560, 700);
 
     game_ = std::make_unique<Game>(*board_);
@@ -61,18 +81,29 @@ MainWindow::MainWindow(QWidget* parent)
         [this](Game&, const GameFinishedEventArgs& e) { OnGameFinished(e); });
     (void)loop_.AddFrameStep(*page, [this] { game_->FrameStep(); });
     connect(newGame_, &QPushButton::clicked, this, &MainWindow::AskForNewGame);
-    loop_.Start();
+    services.SetWindow(this);
+    auto* privacy = new QPushButton(tr("Privacy"), page);
+    privacy->setObjectName("Privacy");
+    layout->addWidget(privacy, 0, Qt::AlignHCenter);
+    connect(privacy, &QPushButton::clicked, this, [this] {
+        services_.ads().HideBanner();
+        services_.legal().ShowGDPRConsentDialogAndWait();
+    });
 }
 
 // The controller goes first: it joins the computer's search while the board still exists.
 MainWindow::~MainWindow() {
     game_.reset();
+    services_.achievements().SetStack(nullptr);
+    services_.SetWindow(nullptr);
 }
 
 void MainWindow::StartGame(bool playBlack, Difficulty difficulty) {
     playBlack_ = playBlack;
     difficulty_ = difficulty;
     game_->NewGameInit(playBlack, difficulty);
+    services_.tracker().OnNewGame(playBlack, difficulty);
+    services_.ads().ShowBanner();
     upText_->setText(playBlack ? tr("AI (White)") : tr("AI (Black)"));
     downText_->setText(playBlack ? tr("You (Black)") : tr("You (White)"));
 }
@@ -93,16 +124,19 @@ void MainWindow::OnGameFinished(const GameFinishedEventArgs& e) {
     if (e.isPostGameInteraction) {
         return;
     }
+    services_.tracker().OnGameFinished(e.result, 0);
+    services_.stats().OnGameFinished(e.aiDifficulty, e.userWasBlack, e.result, e.winMethod);
     upText_->setText(QString::fromStdString(e.statusText));
     status_->setText(HowTheGameEnded(e));
 }
 
 QString MainWindow::HowTheGameEnded(const GameFinishedEventArgs& e) {
-    if (e.result != Engine::RESULT_WHITE_WINS && e.result != Engine::RESULT_BLACK_WINS) {
+    const GameOutcome outcome = GameOutcome::Of(e.result, e.winMethod);
+    if (!outcome.SomeoneWon()) {
         return tr("Neither side can move.");
     }
-    const QString winner = e.result == Engine::RESULT_WHITE_WINS ? tr("White") : tr("Black");
-    switch (e.winMethod) {
+    const QString winner = outcome.WhiteWon() ? tr("White") : tr("Black");
+    switch (outcome.winMethod) {
         case Engine::WinMethod::ELIMINATION:
             return tr("%1 took every enemy pawn.").arg(winner);
         case Engine::WinMethod::LAST_RANK_REACHED:

@@ -2,8 +2,9 @@
 // The application window: the board between the computer's caption (top) and the user's
 // caption (bottom), the turn status, and a control for a new game.
 //
-// The window owns the frame loop, the board and the game controller; closing it stops the
-// computer's search and joins it before anything is torn down.
+// The window owns the board and the game controller and uses the shared services it is given
+// (which must outlive it); closing it stops the computer's search and joins it before anything
+// is torn down.
 
 #include <QMainWindow>
 #include <memory>
@@ -11,13 +12,13 @@
 #include "ai/difficulty.h"
 #include "platform/event.h"
 #include "platform/frame_loop.h"
-#include "platform/steady_clock.h"
 
 class QLabel;
 class QPushButton;
 
 namespace quorvane {
 
+class AppServices;
 class Board;
 class Game;
 struct GameFinishedEventArgs;
@@ -27,7 +28,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(AppServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     void StartGame(bool playBlack, Difficulty difficulty);
@@ -41,8 +42,8 @@ class MainWindow : public QMainWindow {
     void OnGameFinished(const GameFinishedEventArgs& e);
     [[nodiscard]] static QString HowTheGameEnded(const GameFinishedEventArgs& e);
 
-    SteadyClock clock_;
-    FrameLoop loop_;
+    AppServices& services_;
+    FrameLoop& loop_;
     Board* board_;
     QLabel* upText_;
     QLabel* downText_;

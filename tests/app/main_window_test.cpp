@@ -13,6 +13,7 @@
 #include "play/square.h"
 #include "rules/bit_board_utils.h"
 #include "support/tap.h"
+#include "support/test_services.h"
 
 namespace quorvane {
 namespace {
@@ -26,7 +27,8 @@ void TapSquare(MainWindow& window, const char* label) {
 }
 
 TEST(MainWindowTest, ShowsTheCaptionsOfEitherColourAndTheTurn) {
-    MainWindow window;
+    TestServices services;
+    MainWindow window(services.services);
     window.show();
     window.StartGame(false, Difficulty::DIFFICULTY_MEDIUM);
     EXPECT_EQ(Caption(window, "UpColor"), "AI (Black)");
@@ -41,7 +43,8 @@ TEST(MainWindowTest, ShowsTheCaptionsOfEitherColourAndTheTurn) {
 }
 
 TEST(MainWindowTest, PlaysAMoveAndTheFrameLoopBringsTheReply) {
-    MainWindow window;
+    TestServices services;
+    MainWindow window(services.services);
     window.resize(560, 700);
     window.show();
     window.StartGame(false, Difficulty::DIFFICULTY_HARD);
@@ -58,10 +61,41 @@ TEST(MainWindowTest, PlaysAMoveAndTheFrameLoopBringsTheReply) {
     window.grab().save(QStringLiteral(QUORVANE_SCREENSHOT_DIR "/main_window.png"));
 }
 
+// The first legal move each turn, against the easy computer, until the game ends.
+TEST(MainWindowTest, AFinishedGameIsCountedAndRecordedAsEvents) {
+    TestServices services;
+    MainWindow window(services.services);
+    window.resize(560, 700);
+    window.show();
+    window.StartGame(false, Difficulty::DIFFICULTY_EASY);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!window.game().gameFinished()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp);
+        if (window.game().IsAIsTurn()) {
+            window.frameLoop().Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        const std::vector<Move> moves = window.game().engine().GetAllMoves(false);
+        ASSERT_FALSE(moves.empty());
+        Tap(*window.board().allSquares().at(moves.front().From));
+        Tap(*window.board().allSquares().at(moves.front().To));
+    }
+    ASSERT_EQ(services.analytics().Flush(), AnalyticsResult::Ok);
+    const DashboardData data = services.analytics().ReadDashboardData();
+    ASSERT_EQ(data.latest.size(), 2u);
+    EXPECT_EQ(data.latest[1].name, "GameStarted");
+    EXPECT_EQ(data.latest[1].parametersJson, QByteArray(R"({"Color":1,"Difficulty":0})"));
+    EXPECT_EQ(data.latest[0].name, "GameFinished");
+    EXPECT_TRUE(data.latest[0].parametersJson.startsWith(R"({"Result":)"));
+    EXPECT_EQ(services.settings().GetInt("stats_finished_easy", 0), 1);
+}
+
 // Closing while the computer thinks must stop and join its search (ASan/TSan watch the rest).
 TEST(MainWindowTest, ClosingWhileTheComputerThinksTearsDownCleanly) {
+    TestServices services;
     for (int i = 0; i < 5; ++i) {
-        auto window = std::make_unique<MainWindow>();
+        auto window = std::make_unique<MainWindow>(services.services);
         window->show();
         window->StartGame(true, Difficulty::DIFFICULTY_HARD);
         EXPECT_TRUE(window->game().IsAIsTurn());
