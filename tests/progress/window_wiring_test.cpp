@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/ads_control.h"
+#include "app/legal_control.h"
 #include "app/main_window.h"
 #include "play/game.h"
 #include "play/game_finished_event_args.h"
@@ -14,6 +16,7 @@
 #include "progress/achievement_popup.h"
 #include "progress/achievement_ui.h"
 #include "progress/achievements_page_controller.h"
+#include "shell/navigator.h"
 #include "support/tap.h"
 #include "support/test_services.h"
 
@@ -22,9 +25,12 @@ namespace {
 
 TEST(WindowWiringTest, AFinishedGameIsCountedAnnouncedAndRecorded) {
     TestServices services(TestServices::Manual);
-    MainWindow window(services.services);
+    AdsControl ads(services.services.ads());
+    MainWindow window(services.services, ads,
+                      [&] { return std::make_unique<LegalControl>(services.services.legal()); });
     window.show();
-    window.StartGame(true, Difficulty::DIFFICULTY_HARD);
+    services.services.frameLoop().Step();  // the start-up ends after its first frame
+    window.navigator().NewGame(true, Difficulty::DIFFICULTY_HARD);
     window.game().GameFinished.Raise(
         window.game(),
         GameFinishedEventArgs(Engine::RESULT_BLACK_WINS, "Black wins", true,
@@ -49,6 +55,7 @@ TEST(WindowWiringTest, AFinishedGameIsCountedAnnouncedAndRecorded) {
     auto* page = window.findChild<AchievementsPageController*>();
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->isVisible());
+    window.navigator().ShowTitlePageWithResume();
     ASSERT_TRUE(Tap(*window.findChild<QPushButton*>("Achievements")));
     ASSERT_TRUE(page->isVisible());
     EXPECT_EQ(page->Rows().size(), 11);
