@@ -1,5 +1,6 @@
 #pragma once
-// The frame loop: once per frame it advances real and game time, resumes the timed routines
+// The frame loop: once per frame it advances real and game time, drains the main-thread queue
+// (when one is set), resumes the timed routines
 // whose waits are due, calls the per-frame steps of shown controllers, and finally resumes
 // the routines that wait for the end of the frame.
 //
