@@ -31,6 +31,8 @@ void Game::NewGameInit(bool playBlack, Difficulty difficulty) {
     moveSelected_ = false;
     lastMove_.reset();
     movesPlayed_ = 0;
+    history_.clear();
+    deferredReply_.reset();
 
     board_.NewGame(!playBlack);
     engine_.NewGame();
@@ -49,6 +51,9 @@ void Game::NewGameInit(bool playBlack, Difficulty difficulty) {
     board_.OnSquareClicked.Unsubscribe(boardSubscription_);
     boardSubscription_ = board_.OnSquareClicked.Subscribe(
         [this](Board& sender, const BoardEventArgs& e) { OnSquareClicked(sender, e); });
+    if (HistoryChanged.HasSubscribers()) {
+        HistoryChanged.Raise(*this, {});
+    }
     StartTurn();
 }
 
@@ -64,6 +69,11 @@ void Game::StartTurn() {
 
 void Game::FrameStep() {
     dispatcher_.InvokePending();
+    if (deferredReply_ && !board_.IsSliding()) {
+        const Reply reply = *deferredReply_;
+        deferredReply_.reset();
+        HandleAIMove(reply.move, reply.result);
+    }
 }
 
 bool Game::IsAIsTurn() const {
@@ -118,6 +128,10 @@ void Game::MakeMove(const Move& move, bool fromAI) {
     board_.HighlightSquaresForMove(move, true, fromAI);
     lastMove_ = move;
     ++movesPlayed_;
+    history_.push_back(move);
+    if (HistoryChanged.HasSubscribers()) {
+        HistoryChanged.Raise(*this, {move});
+    }
 }
 
 void Game::HandleAIMove(const std::optional<Move>& move, int lastResult) {
@@ -131,11 +145,17 @@ void Game::HandleAIMove(const std::optional<Move>& move, int lastResult) {
 }
 
 void Game::OnAIMoveAvailable(const std::weak_ptr<const int>& game, const MoveEventArgs& e) {
-    dispatcher_.Invoke([this, game, move = e.move, result = e.result] {
-        // A move of an abandoned game, or of a controller that is gone, is dropped.
-        if (!game.expired()) {
-            HandleAIMove(move, result);
+    dispatcher_.Invoke([this, game, serial = searchSerial_, move = e.move, result = e.result] {
+        // A move of an abandoned game, or of a controller that is gone, is dropped; so is the
+        // move of a search that a takeback stopped.
+        if (game.expired() || serial != searchSerial_) {
+            return;
         }
+        if (board_.IsSliding()) {
+            deferredReply_ = Reply{move, result};
+            return;
+        }
+        HandleAIMove(move, result);
     });
 }
 
@@ -162,6 +182,7 @@ void Game::OnSquareClicked(Board&, const BoardEventArgs& e) {
     if (moveSelected_ && move && lastHighlighted_) {
         lastHighlighted_.reset();
         moveSelected_ = false;
+        board_.ShowSelection(std::nullopt);
         const int result = engine_.MakeMove(*move);
         MakeMove(*move, false);
         if (!ShowResultIfFinished(result)) {
@@ -174,7 +195,69 @@ void Game::OnSquareClicked(Board&, const BoardEventArgs& e) {
     }
     lastHighlighted_ = engine_.GetMovesFrom(square.number(), square.pawnColorBlack());
     moveSelected_ = true;
+    board_.ShowSelection(square.number());
     board_.HighlightSquaresForHint(*lastHighlighted_, true);
+}
+
+bool Game::CanTakeback() const {
+    if (gameFinished_ || !players_[0]) {
+        return false;
+    }
+    // Playing Black, the user's first move is the game's second.
+    const std::size_t firstUserMove = players_[0]->IsBlack ? 2 : 1;
+    return history_.size() >= firstUserMove;
+}
+
+bool Game::Takeback() {
+    if (!CanTakeback()) {
+        return false;
+    }
+    const bool computerThinking = IsAIsTurn();
+    if (computerThinking) {
+        StopSearch();
+    }
+    deferredReply_.reset();
+    ClearSelection();
+    board_.StopPulses();
+    board_.HighlightSquaresForMove(lastMove_, false, false);
+    UndoLastPly();
+    if (!computerThinking) {
+        UndoLastPly();
+    }
+    lastMove_ = history_.empty() ? std::nullopt : std::optional<Move>(history_.back());
+    board_.HighlightSquaresForMove(lastMove_, true, false);
+    currentPlayer_ = 0;
+    if (HistoryChanged.HasSubscribers()) {
+        HistoryChanged.Raise(*this, {});
+    }
+    if (TurnChanged.HasSubscribers()) {
+        TurnChanged.Raise(*this, {false, GetWhoseTurnStatus()});
+    }
+    return true;
+}
+
+// Joined before the engine is touched; a reply it already queued carries the old serial.
+void Game::StopSearch() {
+    if (auto* computer = dynamic_cast<AIPlayer*>(players_[1].get())) {
+        computer->Stop();
+    }
+    ++searchSerial_;
+}
+
+void Game::UndoLastPly() {
+    engine_.UndoMove();
+    board_.UndoMove(history_.back());
+    history_.pop_back();
+    --movesPlayed_;
+}
+
+void Game::ClearSelection() {
+    if (lastHighlighted_) {
+        board_.HighlightSquaresForHint(*lastHighlighted_, false);
+    }
+    lastHighlighted_.reset();
+    moveSelected_ = false;
+    board_.ShowSelection(std::nullopt);
 }
 
 }  // namespace quorvane
