@@ -10,6 +10,7 @@
 
 #include "platform/frame_loop.h"
 #include "platform/scene.h"
+#include "play/board_accessible.h"
 #include "play/board_overlay.h"
 #include "play/grid_container.h"
 
@@ -49,6 +50,7 @@ Board::Board(FrameLoop& loop, QWidget* parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setFocusPolicy(Qt::StrongFocus);
+    BoardAccessible::Install();
     setAccessibleName(tr("Board"));
     setAccessibleDescription(tr("Arrow keys choose a square, Enter or Space plays it"));
     overlay_->setObjectName("BoardOverlay");
@@ -154,6 +156,7 @@ void Board::NewGame(bool whiteAtTheBottom) {
         square->SetMark(SquareMark::NONE);
         PlaceStartingPawn(*square);
     }
+    ShowTargets();
     // The keyboard starts on the user's e-pawn.
     focusSquare_ = whiteAtTheBottom ? 52 : 12;
     if (focusRingShown_) {
@@ -201,6 +204,7 @@ void Board::MakeMove(const Move& move) {
     if (move.Type == MoveType::ENPASSANT) {
         SquareAt(move.GetCaptureSquare()).ClearPawn();
     }
+    ShowTargets();
     if (ShouldSlide()) {
         StartSlide(move);
     }
@@ -218,6 +222,19 @@ void Board::UndoMove(const Move& move) {
     if (move.Type == MoveType::ENPASSANT) {
         SquareAt(move.GetCaptureSquare()).SetPawn(move.CapturedColorIsBlack());
     }
+    ShowTargets();
+}
+
+void Board::ShowTargets() {
+    std::uint64_t targets = 0;
+    std::uint64_t occupied = 0;
+    for (const auto& [number, square] : allSquares_) {
+        if (square->mark() == SquareMark::POSSIBLE_MOVE) {
+            targets |= std::uint64_t{1} << number;
+            occupied |= square->hasPawn() ? std::uint64_t{1} << number : 0;
+        }
+    }
+    overlay_->SetTargets(targets, occupied);
 }
 
 void Board::ShowOwnPicture(Square& square) {
@@ -313,6 +330,7 @@ void Board::HighlightSquaresForHint(std::span<const Move> moves, bool enable) {
         }
         target.SetMark(enable ? SquareMark::POSSIBLE_MOVE : SquareMark::NONE);
     }
+    ShowTargets();
 }
 
 void Board::HighlightSquaresForMove(const std::optional<Move>& move, bool enable, bool pulsate) {
@@ -324,6 +342,7 @@ void Board::HighlightSquaresForMove(const std::optional<Move>& move, bool enable
     const SquareMark mark = enable ? SquareMark::LAST_MOVE : SquareMark::NONE;
     from.SetMark(mark);
     to.SetMark(mark);
+    ShowTargets();
     if (!enable) {
         from.Unhiglight();
         to.Unhiglight();

@@ -170,6 +170,7 @@ class Board : public QWidget {
     void StartSlide(const Move& move);
     Routine RunSlide();
     void EndSlide();
+    void ShowTargets();
     void MoveFocus(int screenRows, int screenColumns);
     void ShowFocusRing(bool shown);
     [[nodiscard]] Square* SquareUnder(QPoint boardPoint) const;

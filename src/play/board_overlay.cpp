@@ -17,6 +17,11 @@ constexpr double kRingInset = 0.06;
 constexpr double kRingWidth = 0.08;
 constexpr double kFocusInset = 0.02;
 constexpr double kFocusWidth = 0.05;
+// Target marks: a dot for a free square, a circle round a pawn that can be taken.
+constexpr double kDotRadius = 0.13;
+constexpr double kCaptureRadius = 0.44;
+constexpr double kCaptureWidth = 0.06;
+const QColor kTargetColor(0x10, 0x4A, 0x5C, 0x8C);
 // A dragged pawn is drawn a little larger, as if lifted.
 constexpr double kLiftScale = 1.12;
 // The ring is a warm gold with a dark rim, readable on both woods and round either pawn.
@@ -99,6 +104,25 @@ void BoardOverlay::SetFocusRing(std::optional<int> square) {
     }
 }
 
+void BoardOverlay::UpdateSquares(std::uint64_t squares) {
+    for (int n = 0; squares != 0; ++n, squares >>= 1) {
+        if ((squares & 1) != 0) {
+            UpdateArea(QRectF(rectOf_(n)));
+        }
+    }
+}
+
+void BoardOverlay::SetTargets(std::uint64_t targets, std::uint64_t occupied) {
+    occupied &= targets;
+    if (targets == targets_ && occupied == occupied_) {
+        return;
+    }
+    UpdateSquares(targets_ ^ targets);
+    UpdateSquares((occupied_ ^ occupied) & targets);
+    targets_ = targets;
+    occupied_ = occupied;
+}
+
 void BoardOverlay::SetSlidingPawn(std::optional<SlidingPawn> pawn) {
     if (pawn != sliding_) {
         UpdateArea(SlidingRect());
@@ -116,11 +140,12 @@ void BoardOverlay::SetDraggedPawn(std::optional<DraggedPawn> pawn) {
 }
 
 void BoardOverlay::paintEvent(QPaintEvent* /*event*/) {
-    if (!selection_ && !focus_ && !sliding_ && !dragged_) {
+    if (targets_ == 0 && !selection_ && !focus_ && !sliding_ && !dragged_) {
         return;
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    PaintTargets(painter);
     if (selection_) {
         PaintSelection(painter, rectOf_(*selection_));
     }
@@ -132,6 +157,26 @@ void BoardOverlay::paintEvent(QPaintEvent* /*event*/) {
     }
     if (const auto rect = DraggedRect()) {
         PaintPawn(painter, *rect, dragged_->black);
+    }
+}
+
+void BoardOverlay::PaintTargets(QPainter& painter) const {
+    std::uint64_t targets = targets_;
+    for (int n = 0; targets != 0; ++n, targets >>= 1) {
+        if ((targets & 1) == 0) {
+            continue;
+        }
+        const QRectF square(rectOf_(n));
+        const double side = square.width();
+        if ((occupied_ >> n & 1) != 0) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(kTargetColor, side * kCaptureWidth));
+            painter.drawEllipse(square.center(), side * kCaptureRadius, side * kCaptureRadius);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kTargetColor);
+            painter.drawEllipse(square.center(), side * kDotRadius, side * kDotRadius);
+        }
     }
 }
 

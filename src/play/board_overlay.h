@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -39,9 +40,13 @@ class BoardOverlay : public QWidget {
 
     void SetSelectionRing(std::optional<int> square);
     void SetFocusRing(std::optional<int> square);
+    // Squares marked as possible moves (bit n for square n): a dot on an empty one, a circle
+    // round a pawn that can be taken; drawn on top of the tint so that targets read at a glance.
+    void SetTargets(std::uint64_t targets, std::uint64_t occupied);
     void SetSlidingPawn(std::optional<SlidingPawn> pawn);
     void SetDraggedPawn(std::optional<DraggedPawn> pawn);
 
+    [[nodiscard]] std::uint64_t targets() const { return targets_; }
     [[nodiscard]] std::optional<int> selectionRing() const { return selection_; }
     [[nodiscard]] std::optional<int> focusRing() const { return focus_; }
     [[nodiscard]] const std::optional<SlidingPawn>& slidingPawn() const { return sliding_; }
@@ -56,12 +61,16 @@ class BoardOverlay : public QWidget {
   private:
     void PaintSelection(QPainter& painter, const QRect& square) const;
     void PaintFocus(QPainter& painter, const QRect& square) const;
+    void PaintTargets(QPainter& painter) const;
+    void UpdateSquares(std::uint64_t squares);
     void PaintPawn(QPainter& painter, const QRectF& rect, bool black);
     [[nodiscard]] const QImage& PawnImage(bool black, QSize pixelSize, qreal ratio);
     void UpdateArea(const std::optional<QRectF>& area);
     [[nodiscard]] std::optional<QRectF> SquareArea(std::optional<int> square) const;
 
     std::function<QRect(int)> rectOf_;
+    std::uint64_t targets_ = 0;
+    std::uint64_t occupied_ = 0;
     std::optional<int> selection_;
     std::optional<int> focus_;
     std::optional<SlidingPawn> sliding_;
