@@ -6,11 +6,14 @@
 #include <QIcon>
 #include <QVBoxLayout>
 
+#include "app/window_fit.h"
+#include "app/window_shortcuts.h"
 #include "platform/frame_loop.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "play/dispatcher.h"
 #include "play/game_element.h"
+#include "play/game_page_tools.h"
 #include "play/game_recorder.h"
 #include "play/resume_store.h"
 #include "shell/ignore_ui_raycast_when_inactive.h"
@@ -109,6 +112,10 @@ void MainWindow::BuildControllers() {
     new TitleController(page("TitlePage"), services_.loop, services_.wizard);
     auto* options = new OptionsController(page("OptionsPage"), services_.settings);
     new GameBoardController(page("GameBoardPage"), services_.tracker, services_.stats);
+    auto* tools = new GamePageTools(page("GameBoardPage"), *gameElement_, gameElement_->board(),
+                                    gameElement_->game(), &services_.settings);
+    connect(tools, &GamePageTools::stateTextChanged, this,
+            [this](const QString& state) { setWindowTitle(WindowTitle(state)); });
     SettingsStore& settings = services_.settings;
     new StatisticsPageController(
         page("StatisticsPage"), [&settings](const QString& key) { return settings.GetInt(key, 0); },
@@ -122,6 +129,7 @@ void MainWindow::BuildControllers() {
                                          }
                                      }});
     BindPageControls(*this, *navigator_, *options);
+    BindWindowShortcuts(*this, *navigator_);
 }
 
 QWidget& MainWindow::page(const char* name) const {
@@ -168,9 +176,9 @@ void MainWindow::PlaceAchievementStack() {
 
 void MainWindow::RestoreGeometry() {
     const QString stored = services_.settings.GetString(KEY_WINDOW_GEOMETRY, QString());
-    if (!stored.isEmpty()) {
-        (void)restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
-    }
+    const bool restored =
+        !stored.isEmpty() && restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
+    FitToScreen(*this, restored);
 }
 
 void MainWindow::SaveGeometry() {

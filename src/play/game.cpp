@@ -51,11 +51,7 @@ void Game::ResumeGameInit(bool playBlack, Difficulty difficulty, std::span<const
         });
     players_[1] = std::move(computer);
     currentPlayer_ = playBlack ? 1 : 0;
-    for (const Move& move : moves) {
-        (void)engine_.MakeMove(move);
-        MakeMove(move, false);
-        currentPlayer_ = 1 - currentPlayer_;
-    }
+    ReplayQuietly(moves);
 
     board_.OnSquareClicked.Unsubscribe(boardSubscription_);
     boardSubscription_ = board_.OnSquareClicked.Subscribe(
@@ -64,6 +60,21 @@ void Game::ResumeGameInit(bool playBlack, Difficulty difficulty, std::span<const
         HistoryChanged.Raise(*this, {});
     }
     StartTurn();
+}
+
+// A resumed game's moves appear at once, without slides or sounds; the history is announced
+// once afterwards.
+void Game::ReplayQuietly(std::span<const Move> moves) {
+    const bool animated = board_.animationsEnabled();
+    board_.SetAnimationsEnabled(false);
+    replaying_ = true;
+    for (const Move& move : moves) {
+        (void)engine_.MakeMove(move);
+        MakeMove(move, false);
+        currentPlayer_ = 1 - currentPlayer_;
+    }
+    replaying_ = false;
+    board_.SetAnimationsEnabled(animated);
 }
 
 // Announces whose turn it is and, when it is the computer's, sets it thinking.
@@ -138,7 +149,7 @@ void Game::MakeMove(const Move& move, bool fromAI) {
     lastMove_ = move;
     ++movesPlayed_;
     history_.push_back(move);
-    if (HistoryChanged.HasSubscribers()) {
+    if (!replaying_ && HistoryChanged.HasSubscribers()) {
         HistoryChanged.Raise(*this, {move});
     }
 }

@@ -95,6 +95,7 @@ class Game {
     void OnAIMoveAvailable(const std::weak_ptr<const int>& game, const MoveEventArgs& e);
     void StopComputer();
     void StopSearch();
+    void ReplayQuietly(std::span<const Move> moves);
     void UndoLastPly();
     void ClearSelection();
     void StartTurn();
@@ -119,6 +120,7 @@ class Game {
     std::optional<Reply> deferredReply_;
     // Changed only while no search runs; a queued reply of an earlier search no longer matches.
     std::uint64_t searchSerial_ = 0;
+    bool replaying_ = false;
     SubscriptionId boardSubscription_ = 0;
     // One token per game; queued computer moves hold it weakly and are dropped once it is gone.
     std::shared_ptr<const int> currentGame_;

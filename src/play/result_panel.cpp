@@ -35,7 +35,8 @@ ResultPanel::ResultPanel(QWidget& over)
       card_(new QFrame(this)),
       title_(new QLabel(card_)),
       detail_(new QLabel(card_)),
-      cardLayout_(new QVBoxLayout(card_)) {
+      cardLayout_(new QVBoxLayout(card_)),
+      continueSlot_(new QWidget(card_)) {
     InstallResultAccessible();
     setObjectName("ResultPanel");
     card_->setObjectName("ResultCard");
@@ -61,6 +62,9 @@ ResultPanel::ResultPanel(QWidget& over)
     cardLayout_->setSpacing(12);
     cardLayout_->addWidget(title_);
     cardLayout_->addWidget(detail_);
+    cardLayout_->addWidget(continueSlot_, 0, Qt::AlignHCenter);
+    continueSlot_->setFixedSize(0, 0);
+    continueSlot_->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
     layout->addWidget(card_, 0, Qt::AlignCenter);
@@ -100,12 +104,25 @@ void ResultPanel::ShowResult(const GameFinishedEventArgs& e) {
     FitOver();
     show();
     raise();
+    PlaceContinueControl();
     QAccessibleEvent announcement(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&announcement);
 }
 
 void ResultPanel::SetContinueControl(QWidget& control) {
-    cardLayout_->addWidget(&control, 0, Qt::AlignHCenter);
+    continue_ = &control;
+    continueSlot_->setFixedSize(control.sizeHint().expandedTo(QSize(160, 0)));
+    PlaceContinueControl();
+}
+
+void ResultPanel::PlaceContinueControl() {
+    if (continue_.isNull() || continue_->parentWidget() == nullptr) {
+        return;
+    }
+    const QPoint topLeft =
+        continue_->parentWidget()->mapFromGlobal(continueSlot_->mapToGlobal(QPoint(0, 0)));
+    continue_->setGeometry(QRect(topLeft, continueSlot_->size()));
+    continue_->raise();
 }
 
 QString ResultPanel::title() const {
@@ -121,8 +138,13 @@ void ResultPanel::FitOver() {
 }
 
 bool ResultPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &over_ && event->type() == QEvent::Resize) {
+    const QEvent::Type type = event->type();
+    if (watched == &over_ && (type == QEvent::Resize || type == QEvent::Move)) {
         FitOver();
+        PlaceContinueControl();
+    } else if (watched == continueSlot_ &&
+               (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show)) {
+        PlaceContinueControl();
     }
     return QFrame::eventFilter(watched, event);
 }

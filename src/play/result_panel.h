@@ -5,6 +5,7 @@
 // when shown. Hidden from construction. Main thread only.
 
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 
 #include "play/game_finished_event_args.h"
@@ -25,8 +26,9 @@ class ResultPanel : public QFrame {
     // Shows the result of a finished game; a post-game notice is ignored.
     void ShowResult(const GameFinishedEventArgs& e);
 
-    // Moves the page's control for going on into the panel, below the texts; the panel takes
-    // it over through Qt but leaves its visibility to the page.
+    // Places the page's control for going on in the panel, below the texts. The control keeps
+    // its parent (the page still finds it among its children) and its visibility, which the
+    // page decides; the panel only puts it in place over itself, whenever it moves or shows.
     void SetContinueControl(QWidget& control);
 
     // How the game was decided, from the board's point of view: "All black pawns captured.",
@@ -41,12 +43,15 @@ class ResultPanel : public QFrame {
 
   private:
     void FitOver();
+    void PlaceContinueControl();
 
     QWidget& over_;
     QFrame* card_;
     QLabel* title_;
     QLabel* detail_;
     QVBoxLayout* cardLayout_;
+    QWidget* continueSlot_;
+    QPointer<QWidget> continue_;
 };
 
 }  // namespace quorvane

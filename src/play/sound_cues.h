@@ -34,6 +34,8 @@ class SoundCues : public QObject {
     // Plays the cues of this game from now on (one game at a time); it must outlive the cues or
     // be detached with Observe(nullptr).
     void Observe(Game* game);
+    // Drops the observed game without unsubscribing, for a game already destroyed.
+    void ForgetGame() { game_ = nullptr; }
 
     void SetVolume(int percent);
     void SetMuted(bool muted);
