@@ -151,6 +151,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The pages have had their own first show (children first); now the start-up may begin.
     if (!started_) {
         started_ = true;
+        FitToScreen(*this, geometryRestored_);
         navigator_->StartAsync();
     }
 }
@@ -176,9 +177,8 @@ void MainWindow::PlaceAchievementStack() {
 
 void MainWindow::RestoreGeometry() {
     const QString stored = services_.settings.GetString(KEY_WINDOW_GEOMETRY, QString());
-    const bool restored =
+    geometryRestored_ =
         !stored.isEmpty() && restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
-    FitToScreen(*this, restored);
 }
 
 void MainWindow::SaveGeometry() {

@@ -82,6 +82,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<GameRecorder> recorder_;
     std::function<void()> showAchievementsIntro_;
     bool started_ = false;
+    bool geometryRestored_ = false;
 };
 
 }  // namespace quorvane

@@ -81,6 +81,9 @@ GamePageTools::GamePageTools(QWidget& page, QObject& gameOwner, Board& board, Ga
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, &GamePageTools::TakeBack);
     difficulty_->setAccessibleName(tr("Computer's difficulty"));
+    difficulty_->setStyleSheet(
+        "QLabel { background: #2E4556; color: #FBE7A8; border-radius: 9px; padding: 2px 10px;"
+        " font-weight: bold; }");
 
     cues_->Observe(&game_);
     turnChanged_ = game_.TurnChanged.Subscribe(

@@ -14,6 +14,11 @@ MoveListView::MoveListView(QWidget* parent) : QListWidget(parent) {
     mono.setFamily("DejaVu Sans Mono");
     mono.setStyleHint(QFont::Monospace);
     setFont(mono);
+    // Paper and wood, like the rest of the page; the last move's row in the board's gold.
+    setStyleSheet(
+        "QListWidget { background: #F6EEDC; color: #2E2622; border: 1px solid #A8744C;"
+        " border-radius: 6px; }"
+        "QListWidget::item:selected { background: #F2D77E; color: #2E2622; }");
 }
 
 QSize MoveListView::sizeHint() const {

@@ -57,7 +57,8 @@ ResultPanel::ResultPanel(QWidget& over)
     detail_->setFont(medium);
     title_->setAlignment(Qt::AlignCenter);
     detail_->setAlignment(Qt::AlignCenter);
-    detail_->setWordWrap(true);
+    // One line: a wrapped label inside a centred card is sized too short for its last line.
+    detail_->setWordWrap(false);
     cardLayout_->setContentsMargins(28, 22, 28, 22);
     cardLayout_->setSpacing(12);
     cardLayout_->addWidget(title_);

@@ -22,6 +22,7 @@ VolumeControl::VolumeControl(SoundCues& cues, QWidget* parent)
     volume_->setRange(0, 100);
     volume_->setPageStep(10);
     volume_->setMaximumWidth(140);
+    mute_->setStyleSheet("QCheckBox { color: #F3E7D0; }");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mute_);
