@@ -65,9 +65,7 @@ void AIPlayer::Play() {
 }
 
 void AIPlayer::PlayAsync() {
-    if (worker_.joinable()) {
-        worker_.join();
-    }
+    WaitForWorker();
     worker_ = std::jthread([this](std::stop_token stop) {
         try {
             RunTurn(std::move(stop));
@@ -83,8 +81,12 @@ void AIPlayer::Stop() {
         return;
     }
     worker_.request_stop();
-    // From the search thread itself (a handler) the stop is all that can be done.
-    if (worker_.get_id() != std::this_thread::get_id()) {
+    WaitForWorker();
+}
+
+void AIPlayer::WaitForWorker() {
+    // From the search thread itself (a handler) there is nothing to wait for.
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) {
         worker_.join();
     }
 }
@@ -92,7 +94,7 @@ void AIPlayer::Stop() {
 void AIPlayer::RunTurn(std::stop_token stop) {
     stop_ = std::move(stop);
     const std::vector<Move> moves = engine_.GetAllMoves(IsBlack);
-    const ScoredMove best = moves.empty() ? ScoredMove{} : FindBestScored(moves);
+    const ScoredMove best = moves.empty() ? ScoredMove{} : Search(moves);
     if (Stopped()) {
         return;
     }
@@ -106,12 +108,19 @@ void AIPlayer::RunTurn(std::stop_token stop) {
 Move AIPlayer::FindBest(const std::vector<Move>& moves) {
     const ScoredMove best = FindBestScored(moves);
     if (!best.move) {
-        throw std::logic_error(Stopped() ? "The search was stopped" : "The game is over");
+        throw std::logic_error("The game is over");
     }
     return *best.move;
 }
 
 AIPlayer::ScoredMove AIPlayer::FindBestScored(const std::vector<Move>& moves) {
+    WaitForWorker();
+    // A token without a source: nothing can stop this search, whatever stopped an earlier one.
+    stop_ = std::stop_token{};
+    return Search(moves);
+}
+
+AIPlayer::ScoredMove AIPlayer::Search(const std::vector<Move>& moves) {
     if (moves.empty()) {
         throw std::invalid_argument("No moves in the list");
     }

@@ -52,16 +52,18 @@ class AIPlayer final : public Player {
     // Plays on the player's own thread and returns at once. Waits first for a previous
     // search of this player to end.
     void PlayAsync() override;
-    // Asks a running search to stop and waits for its thread; nothing is announced after the
-    // stop. Returns at once when no search thread exists.
-    void Stop();
+    // Asks the search on the player's thread to stop and waits for it; nothing is announced
+    // after the stop. Returns at once when no search thread exists. The stop belongs to that one
+    // search: a later Play, PlayAsync or FindBest searches normally.
+    void Stop() override;
 
-    // The move the search chooses in the engine's current position for this side. Throws
-    // std::invalid_argument("No moves in the list") for an empty list, std::logic_error when the
-    // game in the engine is already over.
+    // The move the search chooses in the engine's current position for this side, searched on
+    // the calling thread after any search on the player's thread has ended (Stop does not reach
+    // it). Throws std::invalid_argument("No moves in the
+    // list") for an empty list, std::logic_error when the game in the engine is already over.
     [[nodiscard]] Move FindBest(const std::vector<Move>& moves);
     // FindBest with the root score (from this side's point of view); the move is none when the
-    // game is over or the search was stopped.
+    // game is over.
     [[nodiscard]] ScoredMove FindBestScored(const std::vector<Move>& moves);
 
     // position must be the engine's live position, isBlack the side to move in it.
@@ -77,7 +79,11 @@ class AIPlayer final : public Player {
     [[nodiscard]] float DepthBonus(int depth) const;
 
   private:
+    // Joins the player's search thread unless called from it.
+    void WaitForWorker();
     void RunTurn(std::stop_token stop);
+    // The search under the stop state in stop_; the move is none when it was stopped.
+    [[nodiscard]] ScoredMove Search(const std::vector<Move>& moves);
     [[nodiscard]] ScoredMove SearchRoot();
     [[nodiscard]] std::optional<int> Probe(const BoardState& position, int depth, int& low,
                                            int& hi);
@@ -93,6 +99,7 @@ class AIPlayer final : public Player {
     Evaluator& evaluator_;
     TTable lookup_;
     std::uint64_t nodes_ = 0;
+    // The running search's stop state, set afresh by every search.
     std::stop_token stop_;
     // One reused list per remaining depth, so the search does not allocate per node.
     std::vector<std::vector<Move>> moveLists_;

@@ -1,33 +1,11 @@
 #include <QApplication>
 
+#include "app/ads_control.h"
 #include "app/app_services.h"
+#include "app/legal_control.h"
 #include "app/main_window.h"
 #include "platform/app_data_folder.h"
 #include "platform/app_log_sink.h"
-#include "shell/advert_control.h"
-#include "shell/consent_control.h"
-
-namespace {
-
-// Placeholders until the consent and advert services are wired in.
-class NoAdverts final : public quorvane::AdvertControl {
-  public:
-    void Init(bool, bool) override {}
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void ShowInterstitial() override {}
-};
-
-class NoConsent final : public quorvane::ConsentControl {
-  public:
-    void Init() override {}
-    [[nodiscard]] bool isGDPRDone() const override { return false; }
-    [[nodiscard]] bool isGDPRApplicable() override { return false; }
-    [[nodiscard]] bool personalizeAds() override { return true; }
-    void ShowGDPRConsentDialogAndWait() override {}
-};
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -38,13 +16,10 @@ int main(int argc, char* argv[]) {
     quorvane::InstallAppLogSink(dataFolder);
 
     quorvane::AppServices services(quorvane::AppServices::ProductionParts(dataFolder));
-    NoAdverts ads;
-    quorvane::SettingsStore& settings = services.settings();
-    quorvane::MainWindow window(quorvane::WindowServices{
-        settings, services.frameLoop(), services.tracker(), ads, services.newWizard(),
-        [] { return std::make_unique<NoConsent>(); },
-        [](quorvane::Difficulty, bool, int, quorvane::Engine::WinMethod) {},
-        [&settings] { return quorvane::StatisticsTotals{}; }});
+    quorvane::AdsControl ads(services.ads());
+    quorvane::MainWindow window(services, ads, [&services] {
+        return std::make_unique<quorvane::LegalControl>(services.legal());
+    });
     services.frameLoop().Start();
     window.show();
     return QApplication::exec();

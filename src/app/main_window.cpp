@@ -6,21 +6,27 @@
 #include <QIcon>
 #include <QVBoxLayout>
 
+#include "app/app_services.h"
 #include "app/window_fit.h"
 #include "app/window_shortcuts.h"
 #include "platform/frame_loop.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "play/dispatcher.h"
+#include "play/game_board_controller.h"
 #include "play/game_element.h"
 #include "play/game_page_tools.h"
 #include "play/game_recorder.h"
 #include "play/resume_store.h"
+#include "progress/achievement_notifier.h"
+#include "progress/achievements_page_controller.h"
+#include "progress/achievenment_list_ingame.h"
 #include "shell/ignore_ui_raycast_when_inactive.h"
 #include "shell/loading_controller.h"
 #include "shell/navigator.h"
 #include "shell/options_controller.h"
 #include "shell/page_bindings.h"
+#include "shell/statistics_page_controller.h"
 #include "shell/title_controller.h"
 #include "ui_achievements_page.h"
 #include "ui_game_board_page.h"
@@ -50,20 +56,31 @@ QString StyleSheet() {
 
 }  // namespace
 
-MainWindow::MainWindow(WindowServices services, QWidget* parent)
+MainWindow::MainWindow(AppServices& services, AdvertControl& ads, ConsentFactory makeLegal,
+                       QWidget* parent)
     : QMainWindow(parent),
-      services_(std::move(services)),
-      resume_(std::make_unique<ResumeStore>(services_.settings)) {
+      services_(services),
+      ads_(ads),
+      makeLegal_(std::move(makeLegal)),
+      resume_(std::make_unique<ResumeStore>(services.settings())) {
     setWindowTitle("Quorvane");
     setWindowIcon(QIcon(":/art/icon.svg"));
     setStyleSheet(StyleSheet());
+    // The consent dialog and the adverts are shown over this window; the banner docks at its
+    // bottom edge.
+    services_.SetWindow(this);
     BuildScene();
+    BuildAchievements();
     BuildControllers();
     resize(560, 800);
     RestoreGeometry();
 }
 
-MainWindow::~MainWindow() = default;
+// The registry outlives the window; it must not announce into pop-ups that are gone.
+MainWindow::~MainWindow() {
+    services_.achievements().SetStack(nullptr);
+    services_.SetWindow(nullptr);
+}
 
 void MainWindow::BuildScene() {
     auto* scene = new QWidget(this);
@@ -81,53 +98,56 @@ void MainWindow::BuildScene() {
           MakePage<Ui::LoadingPage>(pages_)}) {
         stack->addWidget(page, 0, 0);
     }
-    achievementStack_ = new QWidget(pages_);
-    achievementStack_->setObjectName("AchievementStack");
-    achievementStack_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* popUps = new QVBoxLayout(achievementStack_);
-    popUps->setAlignment(Qt::AlignTop);
-    pages_->installEventFilter(this);
-
-    bannerSlot_ = new QWidget(scene);
-    bannerSlot_->setObjectName("BannerSlot");
-    auto* banner = new QVBoxLayout(bannerSlot_);
-    banner->setContentsMargins(0, 0, 0, 0);
 
     auto* layout = new QVBoxLayout(scene);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(pages_, 1);
-    layout->addWidget(bannerSlot_);
     setCentralWidget(scene);
+}
+
+void MainWindow::BuildAchievements() {
+    QWidget& holder = FindByPath(page("AchievementsPage"), "AchievementsContent");
+    achievementsPage_ =
+        new AchievementsPageController(services_.achievements(), services_.frameLoop(), &holder);
+    holder.layout()->addWidget(achievementsPage_);
+    // The pop-ups lie over every page, the banner excepted.
+    services_.achievements().SetStack(
+        new AchievementNotifier(services_.achievements(), services_.frameLoop(), pages_));
+    (void)new AchievenmentListIngame(services_.achievements(), services_.frameLoop(), this);
 }
 
 void MainWindow::BuildControllers() {
     gameElement_ = &FindByName<GameElement>(*pages_, "Game");
-    gameElement_->Attach(services_.loop, Dispatcher::Instance());
+    FrameLoop& loop = services_.frameLoop();
+    SettingsStore& settings = services_.settings();
+    gameElement_->Attach(loop, Dispatcher::Instance());
     // Taps on the board count only while the game page is shown.
     new IgnoreUiRaycastWhenInactive(*gameElement_);
     recorder_ = std::make_unique<GameRecorder>(gameElement_->game(), *resume_);
 
     new LoadingController(page("LoadingPage"));
-    new TitleController(page("TitlePage"), services_.loop, services_.wizard);
-    auto* options = new OptionsController(page("OptionsPage"), services_.settings);
-    new GameBoardController(page("GameBoardPage"), services_.tracker, services_.stats);
+    new TitleController(page("TitlePage"), loop, services_.newWizard());
+    auto* options = new OptionsController(page("OptionsPage"), settings);
+    new GameBoardController(page("GameBoardPage"), services_.tracker());
     auto* tools = new GamePageTools(page("GameBoardPage"), *gameElement_, gameElement_->board(),
-                                    gameElement_->game(), &services_.settings);
+                                    gameElement_->game(), &settings);
     connect(tools, &GamePageTools::stateTextChanged, this,
             [this](const QString& state) { setWindowTitle(WindowTitle(state)); });
-    SettingsStore& settings = services_.settings;
+    Stats& stats = services_.stats();
     new StatisticsPageController(
-        page("StatisticsPage"), [&settings](const QString& key) { return settings.GetInt(key, 0); },
-        services_.statisticsTotals);
+        page("StatisticsPage"),
+        [&stats](const QString& key) { return stats.Counter(key.toStdString()); },
+        [&stats] {
+            return StatisticsTotals{stats.GamesCompleted(), stats.GamesWon(), stats.GamesLost(),
+                                    stats.GamesDrawn()};
+        });
 
-    navigator_ = new Navigator(
-        *pages_, Navigator::Services{services_.loop, services_.tracker, services_.ads,
-                                     services_.wizard, *resume_, services_.makeLegal, [this] {
-                                         if (showAchievementsIntro_) {
-                                             showAchievementsIntro_();
-                                         }
-                                     }});
+    AchievementsPageController* achievements = achievementsPage_;
+    navigator_ =
+        new Navigator(*pages_, Navigator::Services{loop, services_.tracker(), ads_,
+                                                   services_.newWizard(), *resume_, makeLegal_,
+                                                   [achievements] { achievements->ShowIntro(); }});
     BindPageControls(*this, *navigator_, *options);
     BindWindowShortcuts(*this, *navigator_);
 }
@@ -138,12 +158,6 @@ QWidget& MainWindow::page(const char* name) const {
 
 Game& MainWindow::game() const {
     return gameElement_->game();
-}
-
-void MainWindow::SetAchievementsContent(QWidget* content, std::function<void()> showIntro) {
-    QWidget& holder = FindByPath(page("AchievementsPage"), "AchievementsContent");
-    holder.layout()->addWidget(content);
-    showAchievementsIntro_ = std::move(showIntro);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -161,30 +175,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pages_ && event->type() == QEvent::Resize) {
-        PlaceAchievementStack();
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// The pop-ups stand in a column at the top of the scene, over every page.
-void MainWindow::PlaceAchievementStack() {
-    const int width = std::min(pages_->width(), 420);
-    achievementStack_->setGeometry((pages_->width() - width) / 2, 0, width, pages_->height() / 2);
-    achievementStack_->raise();
-}
-
 void MainWindow::RestoreGeometry() {
-    const QString stored = services_.settings.GetString(KEY_WINDOW_GEOMETRY, QString());
+    const QString stored = services_.settings().GetString(KEY_WINDOW_GEOMETRY, QString());
     geometryRestored_ =
         !stored.isEmpty() && restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
 }
 
 void MainWindow::SaveGeometry() {
-    services_.settings.SetString(KEY_WINDOW_GEOMETRY,
-                                 QString::fromLatin1(saveGeometry().toBase64()));
-    (void)services_.settings.Save();
+    services_.settings().SetString(KEY_WINDOW_GEOMETRY,
+                                   QString::fromLatin1(saveGeometry().toBase64()));
+    (void)services_.settings().Save();
 }
 
 }  // namespace quorvane

@@ -1,8 +1,8 @@
 #pragma once
 // The application window: the scene of pages ("LoadingPage", "TitlePage", "OptionsPage",
 // "GameBoardPage", "HelpPage", "AchievementsPage", "StatisticsPage", each from its own design
-// file) stacked in one place, the banner slot docked at the bottom, the achievement pop-up
-// stack over whatever page is shown, and the navigator ("NavigationManager"), which runs the
+// file) stacked in one place (the banner advert docks at the bottom edge), the achievement pop-ups
+// over whatever page is shown, and the navigator ("NavigationManager"), which runs the
 // start-up sequence when the window is first shown.
 //
 // The window owns its pages and their controllers; the services it is given must outlive it.
@@ -12,12 +12,11 @@
 #include <functional>
 #include <memory>
 
-#include "play/game_board_controller.h"
-#include "shell/statistics_page_controller.h"
-
 namespace quorvane {
 
+class AchievementsPageController;
 class AdvertControl;
+class AppServices;
 class ConsentControl;
 class FrameLoop;
 class Game;
@@ -29,58 +28,47 @@ class ResumeStore;
 class SettingsStore;
 class Tracker;
 
-struct WindowServices {
-    SettingsStore& settings;
-    FrameLoop& loop;
-    Tracker& tracker;
-    AdvertControl& ads;
-    NewWizard& wizard;
-    std::function<std::unique_ptr<ConsentControl>()> makeLegal;
-    GameBoardController::StatsHook stats;
-    StatisticsPageController::TotalsLookup statisticsTotals;
-};
-
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
     static constexpr const char* KEY_WINDOW_GEOMETRY = "window_geometry";
 
-    explicit MainWindow(WindowServices services, QWidget* parent = nullptr);
+    using ConsentFactory = std::function<std::unique_ptr<ConsentControl>()>;
+
+    // The advert controller and the consent handlers it makes stand in for outside packages.
+    MainWindow(AppServices& services, AdvertControl& ads, ConsentFactory makeLegal,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     [[nodiscard]] Navigator& navigator() const { return *navigator_; }
     [[nodiscard]] Game& game() const;
     [[nodiscard]] GameElement& gameElement() const { return *gameElement_; }
-    // Where the banner advert docks, and the container of the achievement pop-ups.
-    [[nodiscard]] QWidget& bannerSlot() const { return *bannerSlot_; }
-    [[nodiscard]] QWidget& achievementStack() const { return *achievementStack_; }
     [[nodiscard]] QWidget& page(const char* name) const;
-
-    // Puts the achievements list widget on its page; `showIntro` is the page's intro.
-    void SetAchievementsContent(QWidget* content, std::function<void()> showIntro);
+    [[nodiscard]] AchievementsPageController& achievementsPage() const {
+        return *achievementsPage_;
+    }
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildScene();
     void BuildControllers();
     void RestoreGeometry();
     void SaveGeometry();
-    void PlaceAchievementStack();
+    void BuildAchievements();
 
-    WindowServices services_;
+    AppServices& services_;
+    AdvertControl& ads_;
+    ConsentFactory makeLegal_;
     std::unique_ptr<ResumeStore> resume_;
     QWidget* pages_ = nullptr;
-    QWidget* bannerSlot_ = nullptr;
-    QWidget* achievementStack_ = nullptr;
+    AchievementsPageController* achievementsPage_ = nullptr;
     GameElement* gameElement_ = nullptr;
     Navigator* navigator_ = nullptr;
     std::unique_ptr<GameRecorder> recorder_;
-    std::function<void()> showAchievementsIntro_;
     bool started_ = false;
     bool geometryRestored_ = false;
 };

@@ -9,9 +9,10 @@ namespace {
 
 // One line per command: name, usage, summary, function.
 constexpr quorvane::Command kCommands[] = {
-    {"perft", "perft DEPTH [POSITION] [--outcomes]",
+    {"perft", "perft DEPTH [POSITION] [--outcomes] [--divide] [--threads N]",
      "count the move sequences of DEPTH (1-20) moves from POSITION (default: the start); "
-     "--outcomes sorts the final positions by result",
+     "--outcomes sorts the final positions by result, --divide counts per root move, "
+     "--threads shares the work among N threads (default: one per core)",
      &quorvane::RunPerft},
     {"play", "play [--color white|black] [--difficulty easy|medium|hard] [--seed N]",
      "play a game against the computer in the terminal (default White, medium); type moves "

@@ -4,6 +4,7 @@
 #include "ai/profile.h"
 #include "play/board.h"
 #include "play/square.h"
+#include "rules/game_outcome.h"
 
 namespace quorvane {
 
@@ -16,8 +17,8 @@ Game::~Game() {
 
 void Game::StopComputer() {
     // Joining the search before anything else touches the engine keeps the engine one-user.
-    if (auto* computer = dynamic_cast<AIPlayer*>(players_[1].get())) {
-        computer->Stop();
+    if (players_[1]) {
+        players_[1]->Stop();
     }
     players_[1].reset();
     currentGame_.reset();
@@ -126,15 +127,18 @@ bool Game::ShowResultIfFinished(int result) {
     if (result == Engine::RESULT_GAME_NOT_OVER) {
         return false;
     }
+    const GameOutcome outcome = GameOutcome::Of(result, engine_.winMethod);
+    const bool userIsBlack = players_[0]->IsBlack;
     std::string status = "Game Drawn!";
-    if (result == Engine::RESULT_WHITE_WINS || result == Engine::RESULT_BLACK_WINS) {
-        const bool blackWon = result == Engine::RESULT_BLACK_WINS;
-        status = blackWon == players_[0]->IsBlack ? "You won!" : "You lost!";
+    if (outcome.UserWon(userIsBlack)) {
+        status = "You won!";
+    } else if (outcome.UserLost(userIsBlack)) {
+        status = "You lost!";
     }
     if (GameFinished.HasSubscribers()) {
-        GameFinished.Raise(*this,
-                           GameFinishedEventArgs(result, status, players_[0]->IsBlack,
-                                                 players_[1]->Difficulty, engine_.winMethod));
+        GameFinished.Raise(
+            *this, GameFinishedEventArgs(result, status, userIsBlack, players_[1]->Difficulty,
+                                         outcome.winMethod));
     }
     gameFinished_ = true;
     return true;

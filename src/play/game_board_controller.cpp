@@ -4,9 +4,11 @@
 #include <QWidget>
 
 #include "platform/fit_text_label.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "play/game.h"
 #include "play/game_element.h"
+#include "progress/stats.h"
 #include "services/tracker.h"
 
 namespace quorvane {
@@ -22,8 +24,8 @@ void FindOnce(QWidget& page, QPointer<T>& field, const char* name) {
 
 }  // namespace
 
-GameBoardController::GameBoardController(QWidget& page, Tracker& tracker, StatsHook stats)
-    : QObject(&page), page_(page), tracker_(tracker), stats_(std::move(stats)) {
+GameBoardController::GameBoardController(QWidget& page, Tracker& tracker)
+    : QObject(&page), page_(page), tracker_(tracker) {
     setObjectName("GameBoardController");
 }
 
@@ -108,7 +110,11 @@ void GameBoardController::OnGameFinished(Game& sender, const GameFinishedEventAr
     downText_->SetAutoSize(true);
     downText_->SetText("");
     tracker_.OnGameFinished(e.result, 0);
-    stats_(e.aiDifficulty, e.userWasBlack, e.result, e.winMethod);
+    if (Stats* stats = Stats::Instance()) {
+        stats->OnGameFinished(e.aiDifficulty, e.userWasBlack, e.result, e.winMethod);
+    } else {
+        log::Error("A game ended before the statistics started; it is not counted");
+    }
     removeListeners(sender);
 }
 

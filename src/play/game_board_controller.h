@@ -6,12 +6,12 @@
 // finished game.
 //
 // The page element owns the controller. The elements are looked up on first use; a missing
-// one makes NewGame throw SceneLookupError naming it before anything starts. The tracker and
-// the statistics hook must outlive the controller. Main thread only.
+// one makes NewGame throw SceneLookupError naming it before anything starts. The tracker must
+// outlive the controller, and the statistics (Stats::Instance) must have started before the
+// first game ends. Main thread only.
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
 
 #include "ai/difficulty.h"
 #include "platform/event.h"
@@ -34,15 +34,12 @@ class GameBoardController : public QObject {
     Q_OBJECT
 
   public:
-    // Stats.OnGameFinished(difficulty, isBlack, result, winMethod) of the shared statistics.
-    using StatsHook = std::function<void(Difficulty, bool, int, Engine::WinMethod)>;
-
     inline static const QString playerIsWhite = QStringLiteral("You (White)");
     inline static const QString playerIsBlack = QStringLiteral("You (Black)");
     inline static const QString aiIsWhite = QStringLiteral("AI (White)");
     inline static const QString aiIsBlack = QStringLiteral("AI (Black)");
 
-    GameBoardController(QWidget& page, Tracker& tracker, StatsHook stats);
+    GameBoardController(QWidget& page, Tracker& tracker);
     ~GameBoardController() override;
 
     void NewGame(bool playBlack, Difficulty difficulty);
@@ -63,7 +60,6 @@ class GameBoardController : public QObject {
 
     QWidget& page_;
     Tracker& tracker_;
-    StatsHook stats_;
     Game* game_ = nullptr;
     // The game dies with its element, which may go before the controller.
     QPointer<GameElement> gameElement_;

@@ -8,6 +8,7 @@
 
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "progress/achievements_page_controller.h"
 #include "shell/navigator.h"
 #include "shell/options_controller.h"
 
@@ -50,7 +51,10 @@ void BindPageControls(QWidget& window, Navigator& navigator, OptionsController& 
     Bind(scene, "GameBoardPage/Menu", "Menu", [nav] { nav->ShowTitlePageWithResume(); });
     Bind(scene, "GameBoardPage/Continue", "Continue", [nav] { nav->ShowTitlePage(); });
     Bind(scene, "HelpPage/Back", "Back", [nav] { nav->ShowTitlePageMaybeWithResume(); });
-    Bind(scene, "AchievementsPage/Back", "Back", [nav] { nav->ShowTitlePageMaybeWithResume(); });
+    auto& achievements =
+        FindByName<AchievementsPageController>(FindByName(scene, "AchievementsPage"), QString());
+    QObject::connect(&achievements, &AchievementsPageController::BackRequested, &achievements,
+                     [nav] { Guarded("Back", [nav] { nav->ShowTitlePageMaybeWithResume(); }); });
     Bind(scene, "StatisticsPage/Back", "Back", [nav] { nav->ShowTitlePageFromStatistics(); });
 
     auto* quit = new QShortcut(QKeySequence::Quit, &window);

@@ -1,8 +1,9 @@
 #pragma once
 // The whole application on the offscreen platform, as a person meets it: the real window and
 // pages, the SQLite settings and analytics stores in a temporary folder that survives
-// Restart(), and a manual clock for the frame loop. Only what cannot run here is replaced:
-// the advertising network (RecordingAds) and the device's region (ScriptedConsent).
+// Restart(), the real consent handler and advert controller, and a manual clock for the frame
+// loop. The device's region is set through the region setting and the network is always
+// reachable; the navigator's calls to both services are recorded on the way.
 
 #include <QAbstractButton>
 #include <QDir>
@@ -12,76 +13,91 @@
 #include <string>
 #include <vector>
 
+#include "app/ads_control.h"
 #include "app/app_services.h"
+#include "app/legal_control.h"
 #include "app/main_window.h"
 #include "platform/analytics/sqlite_analytics_service.h"
+#include "platform/consent/consent_dialog.h"
+#include "platform/consent/data_protection_region.h"
 #include "platform/frame_loop.h"
 #include "platform/manual_clock.h"
+#include "platform/network/manual_reachability.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "platform/sqlite_settings_store.h"
 #include "play/game.h"
+#include "progress/stats.h"
 #include "shell/advert_control.h"
 #include "shell/consent_control.h"
 #include "shell/loading_controller.h"
 
 namespace quorvane {
 
-struct RecordingAds final : AdvertControl {
+// The real advert controller, with a record of what the navigator asked of it.
+class RecordingAds final : public AdvertControl {
+  public:
+    void Use(AdvertControl* real) { real_ = real; }
     void Init(bool gdprApplicable, bool personalize) override {
         calls.push_back(std::string("Init(") + (gdprApplicable ? "true" : "false") + ", " +
                         (personalize ? "true" : "false") + ")");
+        real_->Init(gdprApplicable, personalize);
     }
-    void ShowBanner() override { calls.emplace_back("ShowBanner"); }
-    void HideBanner() override { calls.emplace_back("HideBanner"); }
-    void ShowInterstitial() override { calls.emplace_back("ShowInterstitial"); }
+    void ShowBanner() override {
+        calls.emplace_back("ShowBanner");
+        real_->ShowBanner();
+    }
+    void HideBanner() override {
+        calls.emplace_back("HideBanner");
+        real_->HideBanner();
+    }
+    void ShowInterstitial() override {
+        calls.emplace_back("ShowInterstitial");
+        real_->ShowInterstitial();
+    }
     std::vector<std::string> calls;
+
+  private:
+    AdvertControl* real_ = nullptr;
 };
 
-// A region where the law does or does not apply, and a dialog the test closes by hand.
+// Where the device is ("DE" lies where consent is required, "US" does not), and what the run
+// observed of the real consent handler.
 struct ConsentScript {
-    bool regionApplies = false;
-    bool personalizeChosen = true;
+    QString region = "US";
     int regionQueries = 0;
     std::uint64_t queryFrame = 0;
     std::vector<QString> statusAtCall;  // the loading status at Init and at the query
     int dialogsShown = 0;
 };
 
-class ScriptedConsent final : public ConsentControl {
+class ObservedConsent final : public ConsentControl {
   public:
-    ScriptedConsent(ConsentScript& script, SettingsStore& store, FrameLoop& loop,
+    ObservedConsent(ConsentScript& script, LegalCrap& legal, FrameLoop& loop,
                     LoadingController& loading)
-        : script_(script), store_(store), loop_(loop), loading_(loading) {}
+        : script_(script), real_(legal), loop_(loop), loading_(loading) {}
     void Init() override {
         script_.statusAtCall.push_back(loading_.Status());
-        done_ = store_.HasKey("gdpr_done");
+        real_.Init();
     }
-    [[nodiscard]] bool isGDPRDone() const override { return done_; }
+    [[nodiscard]] bool isGDPRDone() const override { return real_.isGDPRDone(); }
     [[nodiscard]] bool isGDPRApplicable() override {
         ++script_.regionQueries;
         script_.queryFrame = loop_.FrameCount();
         script_.statusAtCall.push_back(loading_.Status());
-        return script_.regionApplies;
+        return real_.isGDPRApplicable();
     }
-    [[nodiscard]] bool personalizeAds() override {
-        return done_ ? script_.personalizeChosen : !script_.regionApplies;
+    [[nodiscard]] bool personalizeAds() override { return real_.personalizeAds(); }
+    void ShowGDPRConsentDialogAndWait() override {
+        ++script_.dialogsShown;
+        real_.ShowGDPRConsentDialogAndWait();
     }
-    void ShowGDPRConsentDialogAndWait() override { ++script_.dialogsShown; }
 
   private:
     ConsentScript& script_;
-    SettingsStore& store_;
+    LegalControl real_;
     FrameLoop& loop_;
     LoadingController& loading_;
-    bool done_ = false;
-};
-
-struct StatsCall {
-    Difficulty difficulty;
-    bool isBlack;
-    int result;
-    Engine::WinMethod winMethod;
 };
 
 class AppHarness {
@@ -103,27 +119,27 @@ class AppHarness {
             options.appVersion = "test";
             return std::make_unique<SqliteAnalyticsService>(std::move(options), settings, queue);
         };
+        parts.reachability = std::make_unique<ManualReachability>();
+        parts.dataFolder = folder.path();
+        qunsetenv(kRegionEnvironmentVariable);
         services = std::make_unique<AppServices>(std::move(parts));
+        services->settings().SetString(kRegionSettingKey, consent.region);
+        realAds = std::make_unique<AdsControl>(services->ads());
+        ads.Use(realAds.get());
         ads.calls.clear();
-        window = std::make_unique<MainWindow>(
-            WindowServices{services->settings(), services->frameLoop(), services->tracker(), ads,
-                           services->newWizard(),
-                           [this] {
-                               return std::make_unique<ScriptedConsent>(
-                                   consent, services->settings(), services->frameLoop(),
-                                   *window->page("LoadingPage").findChild<LoadingController*>());
-                           },
-                           [this](Difficulty d, bool black, int result, Engine::WinMethod method) {
-                               statsCalls.push_back({d, black, result, method});
-                           },
-                           [] { return StatisticsTotals{}; }});
-        window->SetAchievementsContent(new QLabel("achievement list"), [this] { ++introsShown; });
+        window = std::make_unique<MainWindow>(*services, ads, [this] {
+            return std::make_unique<ObservedConsent>(
+                consent, services->legal(), services->frameLoop(),
+                *window->page("LoadingPage").findChild<LoadingController*>());
+        });
         window->resize(560, 800);
         window->show();
     }
 
     void Stop() {
+        CloseDialogs();
         window.reset();
+        realAds.reset();
         services.reset();
     }
 
@@ -135,6 +151,24 @@ class AppHarness {
     void Frame(double seconds = 1.0 / 60.0) {
         clock->Advance(seconds);
         services->frameLoop().Step();
+    }
+
+    // The consent dialog shown over the window, if any.
+    [[nodiscard]] quorvane::ConsentDialog* ConsentDialog() {
+        for (auto* dialog : window->findChildren<quorvane::ConsentDialog*>()) {
+            if (dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+    void CloseDialogs() {
+        if (window == nullptr) {
+            return;
+        }
+        for (auto* dialog : window->findChildren<quorvane::ConsentDialog*>()) {
+            dialog->Close();
+        }
     }
 
     [[nodiscard]] QWidget& Page(const char* name) { return window->page(name); }
@@ -174,8 +208,7 @@ class AppHarness {
     QTemporaryDir folder;
     ConsentScript consent;
     RecordingAds ads;
-    std::vector<StatsCall> statsCalls;
-    int introsShown = 0;
+    std::unique_ptr<AdsControl> realAds;
     ManualClock* clock = nullptr;
     std::unique_ptr<AppServices> services;
     std::unique_ptr<MainWindow> window;

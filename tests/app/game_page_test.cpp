@@ -143,7 +143,7 @@ TEST_F(GamePageTest, AFinishedGameShowsTheResultPanelWithContinueInIt) {
     Tap(continueControl);
     app.Frame();
     EXPECT_TRUE(app.Page("TitlePage").isVisible());
-    ASSERT_EQ(app.statsCalls.size(), 1u);  // counted once, at the end
+    EXPECT_EQ(app.services->stats().GamesCompleted(), 1);  // counted once, at the end
 }
 
 TEST_F(GamePageTest, TabReachesEveryControlOfThePage) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 
 #include "app_harness.h"
+#include "progress/achievements_page_controller.h"
 #include "shell/navigator.h"
 #include "support/tap.h"
 
@@ -123,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                        PageLaunched("Help", "Title")},
         NavigationCase{"AchievementsBackReportsHelp",
                        TapOn("TitlePage/Achievements"),
-                       TapOn("AchievementsPage/Back"),
+                       [](AppHarness& app) { Tap(app.window->achievementsPage().BackButton()); },
                        {"HideBanner"},
                        {"TitlePage"},
                        false,

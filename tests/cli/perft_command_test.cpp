@@ -29,8 +29,15 @@ std::vector<std::string> WithoutTime(const std::string& text) {
     return lines;
 }
 
+TEST(PerftCommandTest, CountsTheStart) {
+    const CommandResult run = Perft({"3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty());
+    EXPECT_EQ(WithoutTime(run.out), (std::vector<std::string>{"nodes: 3846"}));
+}
+
 TEST(PerftCommandTest, DividesTheStartByRootMove) {
-    const CommandResult run = Perft({"2"});
+    const CommandResult run = Perft({"2", "--divide"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.err.empty());
     const std::vector<std::string> lines = Lines(run.out);
@@ -45,7 +52,7 @@ TEST(PerftCommandTest, DividesTheStartByRootMove) {
 
 TEST(PerftCommandTest, OutcomesFollowTheNodeCountInOrder) {
     // White's d2-d4 leaves Black without a move (the en-passant rule keeps White "able").
-    const CommandResult run = Perft({"1", "8/8/8/3p4/8/2p5/2PP4/8 w -", "--outcomes"});
+    const CommandResult run = Perft({"1", "8/8/8/3p4/8/2p5/2PP4/8 w -", "--outcomes", "--divide"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(
         WithoutTime(run.out),
@@ -57,12 +64,30 @@ TEST(PerftCommandTest, OutcomesFollowTheNodeCountInOrder) {
 }
 
 TEST(PerftCommandTest, PositionMayComeAsSeparateFields) {
-    const CommandResult quoted = Perft({"3", "8/8/8/3pP3/8/8/8/8 w d6"});
-    const CommandResult split = Perft({"3", "8/8/8/3pP3/8/8/8/8", "w", "d6"});
+    const CommandResult quoted = Perft({"3", "8/8/8/3pP3/8/8/8/8 w d6", "--divide"});
+    const CommandResult split = Perft({"3", "--divide", "8/8/8/3pP3/8/8/8/8", "w", "d6"});
     ASSERT_EQ(quoted.status, 0);
     ASSERT_EQ(split.status, 0);
     EXPECT_EQ(WithoutTime(quoted.out), WithoutTime(split.out));
     EXPECT_EQ(WithoutTime(quoted.out).size(), 3U) << "two root moves and the total";
+}
+
+// The threads share the tree below the root: the whole report but the time is one thread's.
+TEST(PerftCommandTest, ThreadsChangeNothingButTheTime) {
+    const std::vector<std::string> position = {"5", "8/2p2p2/1p4p1/1P1pP1P1/2P5/5P2/8/8 b -",
+                                               "--divide", "--outcomes"};
+    std::vector<std::string> one = position;
+    one.insert(one.end(), {"--threads", "1"});
+    const CommandResult single = Perft(one);
+    ASSERT_EQ(single.status, 0) << single.err;
+    for (const char* threads : {"2", "5", "16"}) {
+        std::vector<std::string> many = position;
+        many.insert(many.begin() + 1, {"--threads", threads});
+        const CommandResult run = Perft(many);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(WithoutTime(run.out), WithoutTime(single.out)) << threads << " threads";
+    }
+    EXPECT_EQ(WithoutTime(Perft(position).out), WithoutTime(single.out)) << "default threads";
 }
 
 TEST(PerftCommandTest, FinishedGameCountsNothing) {
@@ -86,6 +111,11 @@ TEST(PerftCommandTest, BadInputIsOneLineOnStderrAndStatusTwo) {
         {{"99999999999999999999"}, "from 1 to 20"},
         {{"abc"}, "'abc'"},
         {{"2", "--fast"}, "unknown option '--fast'"},
+        {{"2", "--threads"}, "--threads needs a whole number from 1 to 1024"},
+        {{"2", "--threads", "0"}, "not '0'"},
+        {{"2", "--threads", "1025"}, "not '1025'"},
+        {{"2", "--threads", "two"}, "not 'two'"},
+        {{"--threads", "4"}, "missing DEPTH"},
         {{"2", "8/8/8 w -"}, "ranks"},
         {{"2", "8/pppppppp/8/8/8/8/PPPPPPPP/8", "w"}, "en-passant"},
         {{"2", "8/pppppppp/8/8/8/8/PPPPPPPP/8 w - extra"}, "'extra'"},
@@ -101,7 +131,8 @@ TEST(PerftCommandTest, BadInputIsOneLineOnStderrAndStatusTwo) {
 }
 
 const Command kTable[] = {
-    {"perft", "perft DEPTH [POSITION] [--outcomes]", "count move sequences", &RunPerft},
+    {"perft", "perft DEPTH [POSITION] [--outcomes] [--divide] [--threads N]",
+     "count move sequences", &RunPerft},
 };
 
 CommandResult CommandLine(const std::vector<std::string>& args) {
@@ -121,7 +152,8 @@ TEST(CommandLineTest, DispatchesByName) {
 TEST(CommandLineTest, HelpListsEachCommandOnItsLine) {
     const CommandResult run = CommandLine({"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("  perft DEPTH [POSITION] [--outcomes]  count move sequences\n"),
+    EXPECT_NE(run.out.find("  perft DEPTH [POSITION] [--outcomes] [--divide] [--threads N]  "
+                           "count move sequences\n"),
               std::string::npos)
         << run.out;
     const CommandResult perftHelp = CommandLine({"perft", "--help"});

@@ -15,7 +15,8 @@ QString CountTable(const QString& heading, const QString& firstColumn,
     if (rows.empty()) {
         return html + QStringLiteral("<p class=\"empty\">No events yet.</p></section>");
     }
-    html += QStringLiteral("<table><tr><th>%1</th><th>Events</th></tr>").arg(Escaped(firstColumn));
+    html += QStringLiteral("<table><tr><th>%1</th><th class=\"n\">Events</th></tr>")
+                .arg(Escaped(firstColumn));
     for (const auto& [label, count] : rows) {
         html += QStringLiteral("<tr><td>%1</td><td class=\"n\">%2</td></tr>")
                     .arg(Escaped(label))
@@ -45,7 +46,7 @@ const char* const kStyle =
     "background:#f7f5f0;padding:0 1em}"
     "h1{color:#3b5b3b}h2{border-bottom:2px solid #c9c2b0;padding-bottom:.2em}"
     "table{border-collapse:collapse;width:100%}th,td{text-align:left;padding:.3em .6em;"
-    "border-bottom:1px solid #ddd6c6;vertical-align:top}td.n{text-align:right}"
+    "border-bottom:1px solid #ddd6c6;vertical-align:top}th.n,td.n{text-align:right}"
     "code{font-size:.9em;word-break:break-all}.empty{color:#777}"
     ".id{font-family:'DejaVu Sans Mono',monospace;background:#ebe6da;padding:.1em .4em}";
 

@@ -211,6 +211,17 @@ bool SqliteAnalyticsService::WritePending() {
     return true;
 }
 
+std::int64_t SqliteAnalyticsService::QueuedForUpload() {
+    if (!db_) {
+        return -1;
+    }
+    QSqlQuery query(db_->Connection());
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM upload_queue")) || !query.next()) {
+        return -1;
+    }
+    return query.value(0).toLongLong();
+}
+
 DashboardData SqliteAnalyticsService::ReadDashboardData(int latestCount) {
     DashboardData data;
     data.installationId = installationId_;

@@ -58,6 +58,10 @@ class SqliteAnalyticsService final : public AnalyticsService {
     [[nodiscard]] bool IsAvailable() const { return db_ != nullptr; }
     [[nodiscard]] const QString& InstallationId() const { return installationId_; }
     [[nodiscard]] std::size_t PendingCount() const { return pending_.size(); }
+    // Committed events not yet accepted by the upload backend; -1 when the store is unavailable.
+    [[nodiscard]] std::int64_t QueuedForUpload();
+    // Null when no upload is configured.
+    [[nodiscard]] const EventUploader* Uploader() const { return uploader_.get(); }
     // What the dashboard shows, read from the committed events.
     [[nodiscard]] DashboardData ReadDashboardData(int latestCount = 50);
     [[nodiscard]] static QByteArray ParametersJson(
