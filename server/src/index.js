@@ -4,7 +4,7 @@
 
 const { startServer } = require('./quorvane_server');
 
-const USAGE = 'usage: index.js [--port N] [--host H] [--redis URL] [--max-connections N]';
+const USAGE = 'usage: run-server [--port N] [--host H] [--redis URL] [--max-connections N]';
 
 function parsePositive(value, name, allowZero) {
   const number = Number(value);

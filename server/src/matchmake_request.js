@@ -3,7 +3,7 @@
 // with a JSON object as its body. Pure functions; the server decides what to do with the result.
 
 const { Codes, checkRoomName, checkCreateOptions, checkJoinOptions, checkJoinByIdOptions,
-        checkLobbyOptions } = require('./validation');
+        checkLobbyOptions, checkReconnectOptions } = require('./validation');
 
 const MAX_BODY_BYTES = 4096;
 
@@ -38,9 +38,11 @@ function parseRoute(url) {
     return fail(Codes.NO_HANDLER, 'expected /matchmake/<method>/<room>');
   }
   const [, method, target] = segments;
-  if (method === 'joinById') {
+  // These name a room (by its id) rather than a room type.
+  const byId = { joinById: checkJoinByIdOptions, reconnect: checkReconnectOptions };
+  if (Object.hasOwn(byId, method)) {
     const problem = checkRoomName(target);
-    return problem ? { error: problem } : { method, target, check: checkJoinByIdOptions };
+    return problem ? { error: problem } : { method, target, check: byId[method] };
   }
   const check = Object.hasOwn(ROUTES, target) && Object.hasOwn(ROUTES[target], method)
                   ? ROUTES[target][method] : undefined;

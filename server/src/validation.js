@@ -95,6 +95,18 @@ function checkJoinByIdOptions(options) {
          checkVersion(options.version) || checkNick(options.nick);
 }
 
+function checkReconnectOptions(options) {
+  const problem = checkShape(options, ['reconnectionToken'], ['reconnectionToken']);
+  if (problem) {
+    return problem;
+  }
+  if (typeof options.reconnectionToken !== 'string' ||
+      !/^[A-Za-z0-9_-]{1,64}$/.test(options.reconnectionToken)) {
+    return fail(Codes.INVALID_OPTIONS, 'invalid reconnection token');
+  }
+  return null;
+}
+
 function checkLobbyOptions(options) {
   return checkShape(options, [], []);
 }
@@ -120,5 +132,6 @@ module.exports = {
   checkJoinOptions,
   checkJoinByIdOptions,
   checkLobbyOptions,
+  checkReconnectOptions,
   checkPlayerProperties,
 };

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ai/move_order.h"
 #include "platform/log.h"
-#include "rules/pawn_move.h"
 
 namespace quorvane {
 
@@ -50,9 +50,6 @@ AIPlayer::AIPlayer(PlayerNum num, PlayerType type, bool isBlack, Engine& engine,
       evaluator_(profile_->GetEvaluator()),
       lookup_(profile_->CacheCapacity(), maxDepth_),
       moveLists_(static_cast<std::size_t>(maxDepth_) + 1) {
-    for (std::vector<Move>& list : moveLists_) {
-        list.reserve(kMovesPerPosition);
-    }
     ties_.reserve(kMovesPerPosition);
 }
 
@@ -139,16 +136,17 @@ float AIPlayer::DepthBonus(int depth) const {
 AIPlayer::ScoredMove AIPlayer::SearchRoot() {
     const BoardState& root = engine_.GetBoardState();
     ++nodes_;
+    ties_.clear();
     if (engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
         return Leaf(root, maxDepth_, IsBlack);
     }
-    std::vector<Move>& moves = MovesAt(maxDepth_);
-    GenerateMoves(root, IsBlack, moves);
+    MoveList& moves = MovesAt(maxDepth_);
+    moves.clear();
+    engine_.AppendAllMoves(IsBlack, moves);
     if (moves.empty()) {
         return Leaf(root, maxDepth_, IsBlack);
     }
     int best = std::numeric_limits<int>::min();
-    ties_.clear();
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const int low = i == 0 ? kLowestScore : best - 1;
         engine_.MakeMove(moves[i]);
@@ -156,6 +154,7 @@ AIPlayer::ScoredMove AIPlayer::SearchRoot() {
             Negamax(engine_.GetBoardState(), maxDepth_ - 1, -kHighestScore, -low, !IsBlack);
         engine_.UndoMove();
         if (Stopped()) {
+            ties_.clear();
             return {};
         }
         const int score = -child.score;
@@ -186,10 +185,14 @@ AIPlayer::ScoredMove AIPlayer::Negamax(const BoardState& position, int depth, in
     if (depth == 0 || engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
         return Leaf(position, depth, isBlack);
     }
-    std::vector<Move>& moves = MovesAt(depth);
-    GenerateMoves(position, isBlack, moves);
+    MoveList& moves = MovesAt(depth);
+    moves.clear();
+    engine_.AppendAllMoves(isBlack, moves);
     if (moves.empty()) {
         return Leaf(position, depth, isBlack);
+    }
+    if (orderBelowRoot_) {
+        OrderForSearch(moves.view());
     }
     // The first of equal moves stands: below the root only the score matters.
     ScoredMove best{std::nullopt, std::numeric_limits<int>::min()};
@@ -243,20 +246,23 @@ AIPlayer::ScoredMove AIPlayer::Leaf(const BoardState& position, int depth, bool 
     return {std::nullopt, isBlack ? -score : score};
 }
 
-std::vector<Move>& AIPlayer::MovesAt(int depth) {
+std::vector<Move> AIPlayer::TiedRootMoves() const {
+    std::vector<Move> tied;
+    const MoveList& rootMoves = moveLists_[static_cast<std::size_t>(maxDepth_)];
+    for (const std::size_t i : ties_) {
+        tied.push_back(rootMoves[i]);
+    }
+    return tied;
+}
+
+MoveList& AIPlayer::MovesAt(int depth) {
     const auto index = static_cast<std::size_t>(depth);
     if (index >= moveLists_.size()) {
-        // Only a caller asking for more than the profile's depth gets here, before recursing.
+        // Only a caller asking for more than the profile's depth gets here, before recursing,
+        // while no list is in use.
         moveLists_.resize(index + 1);
     }
     return moveLists_[index];
-}
-
-// The engine's move list, written into a reused list instead of a new one.
-void AIPlayer::GenerateMoves(const BoardState& position, bool isBlack, std::vector<Move>& out) {
-    out.clear();
-    PawnMove::Instance(isBlack).AppendAllMoves(position.WhitePawns, position.BlackPawns,
-                                               position.EP, out);
 }
 
 }  // namespace quorvane

@@ -26,6 +26,7 @@
 #include "rules/board_state.h"
 #include "rules/engine.h"
 #include "rules/move.h"
+#include "rules/move_list.h"
 
 namespace quorvane {
 
@@ -70,9 +71,20 @@ class AIPlayer final : public Player {
     [[nodiscard]] ScoredMove Negamax(const BoardState& position, int depth, int low, int hi,
                                      bool isBlack);
 
+    // Below the root, captures and the most advanced pushes are searched first (move_order.h);
+    // on by default. The root keeps the generator's order either way, so the moves that tie and
+    // the seed's pick among them do not depend on it. Off, the search visits every node in
+    // generation order: for comparisons. Set it only while no search runs.
+    void SetOrderBelowRoot(bool order) { orderBelowRoot_ = order; }
+    [[nodiscard]] bool OrderBelowRoot() const { return orderBelowRoot_; }
+
     [[nodiscard]] const TTable& lookup() const { return lookup_; }
     [[nodiscard]] const Profile& profile() const { return *profile_; }
     [[nodiscard]] int maxDepth() const { return maxDepth_; }
+    // The root moves that reached the best score in the latest search, in generation order;
+    // the chosen move is one of them. Empty when that search was stopped or had no move to
+    // choose. Read it only while no search runs.
+    [[nodiscard]] std::vector<Move> TiedRootMoves() const;
     // Positions visited by the latest FindBest. Read it only while no search runs.
     [[nodiscard]] std::uint64_t Nodes() const { return nodes_; }
     // 1 - (maxDepth - depth) / maxDepth in 32-bit float: 0 at the leaves, 1 at the root.
@@ -88,9 +100,8 @@ class AIPlayer final : public Player {
     [[nodiscard]] std::optional<int> Probe(const BoardState& position, int depth, int& low,
                                            int& hi);
     [[nodiscard]] ScoredMove Leaf(const BoardState& position, int depth, bool isBlack);
-    [[nodiscard]] std::vector<Move>& MovesAt(int depth);
+    [[nodiscard]] MoveList& MovesAt(int depth);
     [[nodiscard]] bool Stopped() const { return stop_.stop_requested(); }
-    static void GenerateMoves(const BoardState& position, bool isBlack, std::vector<Move>& out);
 
     Engine& engine_;
     std::unique_ptr<Profile> profile_;
@@ -101,8 +112,9 @@ class AIPlayer final : public Player {
     std::uint64_t nodes_ = 0;
     // The running search's stop state, set afresh by every search.
     std::stop_token stop_;
+    bool orderBelowRoot_ = true;
     // One reused list per remaining depth, so the search does not allocate per node.
-    std::vector<std::vector<Move>> moveLists_;
+    std::vector<MoveList> moveLists_;
     std::vector<std::size_t> ties_;
     // Last member: destroyed first, though the destructor has already joined it.
     std::jthread worker_;

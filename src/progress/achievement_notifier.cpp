@@ -32,6 +32,7 @@ AchievementNotifier::AchievementNotifier(AchievementManager& registry, FrameLoop
         parent->installEventFilter(this);
         FollowParent();
     }
+    show();  // a layer made after its host was shown would stay hidden
 }
 
 std::vector<AchievementPopup*> AchievementNotifier::OnScreen() const {

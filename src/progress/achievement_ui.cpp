@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 
 #include "progress/achievement_display.h"
 #include "progress/achievement_manager.h"
@@ -19,6 +20,13 @@ AchievementUI::AchievementUI(const AchievementManager& registry, QWidget* parent
       icon_(new QLabel(this)),
       progressBar_(new FillBar(this)) {
     setObjectName("AchievementRow");
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    QPalette muted = description_->palette();
+    muted.setColor(QPalette::WindowText, QColor(0x5a, 0x4e, 0x42));
+    description_->setPalette(muted);
+    progressText_->setPalette(muted);
     title_->setObjectName("Title");
     description_->setObjectName("Description");
     description_->setWordWrap(true);
@@ -37,6 +45,14 @@ AchievementUI::AchievementUI(const AchievementManager& registry, QWidget* parent
     grid->addWidget(description_, 1, 1, 1, 2);
     grid->addWidget(progressBar_, 2, 1, 1, 2);
     grid->setColumnStretch(1, 1);
+}
+
+void AchievementUI::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xd6, 0xc6, 0xa6), 1.0));
+    painter.setBrush(QColor(0xf8, 0xf1, 0xe3));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
 void AchievementUI::Set(const AchievementInfromation& info, const AchievementState& state) {

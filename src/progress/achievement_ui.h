@@ -31,6 +31,9 @@ class AchievementUI : public QFrame {
     [[nodiscard]] FillBar& ProgressBar() const { return *progressBar_; }
     [[nodiscard]] const QString& IconPath() const { return iconPath_; }
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     const AchievementManager& registry_;
     QLabel* title_;

@@ -16,14 +16,9 @@
 namespace quorvane {
 namespace {
 
-constexpr auto kPageStyle =
-    "quorvane--AchievementsPageController { background: #e9dcc3; }"
-    "QLabel#PageTitle { color: #2b2520; }"
-    "quorvane--AchievementUI { background: #f8f1e3; border: 1px solid #d6c6a6;"
-    " border-radius: 8px; }"
-    "quorvane--AchievementUI QLabel#Title { font-weight: bold; color: #2b2520; }"
-    "quorvane--AchievementUI QLabel#Description { color: #5a4e42; }"
-    "quorvane--AchievementUI QLabel#ProgressText { color: #5a4e42; }"
+// Only the intro panel has a style sheet: one on the page would be applied anew to every row
+// built at each visit, which costs more than the rest of the visit together.
+constexpr auto kIntroStyle =
     "QFrame#intro { background: #2b2520; border: 2px solid #e8b94a; border-radius: 12px; }"
     "QFrame#intro QLabel { color: #f6ecd8; }";
 
@@ -40,8 +35,11 @@ AchievementsPageController::AchievementsPageController(const AchievementManager&
       explosion_(new FireworksEffect(loop, this)),
       intro_(nullptr) {
     setObjectName("AchievementsPage");
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(kPageStyle);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0xe9, 0xdc, 0xc3));
+    colours.setColor(QPalette::WindowText, QColor(0x2b, 0x25, 0x20));
+    setPalette(colours);
+    setAutoFillBackground(true);
     auto* title = new QLabel(tr("Achievements"), this);
     title->setObjectName("PageTitle");
     QFont titleFont = title->font();
@@ -78,6 +76,7 @@ AchievementsPageController::AchievementsPageController(const AchievementManager&
 QWidget* AchievementsPageController::BuildIntro() {
     auto* panel = new QFrame(this);
     panel->setObjectName("intro");
+    panel->setStyleSheet(kIntroStyle);
     auto* text = new QLabel(
         tr("<b>Achievements</b><br><br>Every game you finish counts. Play games, win them at "
            "each difficulty and try different ways to win: your progress is kept here, and "
@@ -133,6 +132,7 @@ void AchievementsPageController::Rebuild() {
         auto* row = new AchievementUI(registry_, contentHolder_);
         row->Set(definitions[i], states[i]);
         rows->addWidget(row);
+        row->show();  // a layout shows new children of a shown page only later
     }
     scroll_->verticalScrollBar()->setValue(0);
 }

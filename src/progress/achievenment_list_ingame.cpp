@@ -74,6 +74,7 @@ AchievenmentListIngame::AchievenmentListIngame(const AchievementManager& registr
     if (parent != nullptr) {
         FollowParent();
     }
+    show();  // only the menu inside hides; see-through and tap-through while it does
 }
 
 AchievenmentListIngame::~AchievenmentListIngame() {
@@ -123,6 +124,7 @@ void AchievenmentListIngame::List(const QString& filter) {
         auto* entry = new AchievementPopup(registry_, loop_, content_);
         entry->Set(definitions[i], states[i]);
         content_->layout()->addWidget(entry);
+        entry->show();  // a layout shows new children of a shown list only later
     }
     scroll_->verticalScrollBar()->setValue(0);
 }

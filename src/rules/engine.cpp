@@ -59,17 +59,21 @@ std::vector<Move> Engine::GetMovesFrom(int square, bool pawnColorBlack) const {
 }
 
 int Engine::MakeMove(const Move& move) {
+    // A copy: the stores into the position below cannot alias it, so its fields stay in
+    // registers.
+    const Move m = move;
     BoardState& s = boardState_;
     positionsBefore_.push_back(s);
-    s.EP.OnMove(move);
+    const ZobristHash::ToggleTable& toggles = ZobristHash::Toggles();
+    s.EP.OnMove(m);
     // The captured pawn goes first, so the two sets never share a square.
-    if (move.Type != MoveType::QUIET) {
-        s.Clear(move.GetCaptureSquare(), move.CapturedColorIsBlack());
+    if (m.Type != MoveType::QUIET) {
+        s.Clear(m.GetCaptureSquare(), m.CapturedColorIsBlack(), toggles);
     }
-    s.Clear(move.From, move.IsBlack);
-    s.Set(move.To, move.IsBlack);
-    s.BlacksTurn = !move.IsBlack;
-    moveStack_.push_back(move);
+    s.Clear(m.From, m.IsBlack, toggles);
+    s.Set(m.To, m.IsBlack, toggles);
+    s.BlacksTurn = !m.IsBlack;
+    moveStack_.push_back(m);
     NotifyWhitePawnsChanged();
     NotifyBlackPawnsChanged();
     return GameOver();

@@ -91,5 +91,32 @@ ICONS = {
 """ + PADLOCK.replace("#c9c2b6", "#f0e9dc") + "\n</svg>\n",
 }
 
+SMALL_LOCK = ('  <g transform="translate(36 36) scale(0.5)">\n'
+              '    <circle cx="24" cy="24" r="23" fill="#2b2520" stroke="#c9c2b6" stroke-width="2"/>\n'
+              '    <path d="M16 22 v-5 a8 8 0 0 1 16 0 v5" fill="none" stroke="#f0e9dc" stroke-width="4"/>\n'
+              '    <rect x="11" y="21" width="26" height="17" rx="3" fill="#f0e9dc"/>\n'
+              '    <circle cx="24" cy="29" r="2.6" fill="#2b2520"/>\n'
+              '  </g>')
+
+
+def desaturate(text):
+    """The badge in dim greys: what a locked achievement looks like."""
+    import re
+
+    def grey(match):
+        value = match.group(1)
+        r, g, b = (int(value[i:i + 2], 16) for i in (0, 2, 4))
+        level = int(0.3 * r + 0.59 * g + 0.11 * b)
+        level = int(60 + level * 0.55)
+        return f"#{level:02x}{level:02x}{level:02x}"
+    return re.sub(r"#([0-9a-fA-F]{6})", grey, text)
+
+
+BADGES_WITH_LOCKED_LOOK = [name for name in ICONS
+                           if name not in ("achieved.svg", "locked.svg", "lock_overlay.svg", "final.svg")]
+
 for name, text in ICONS.items():
     (HERE / name).write_text(text)
+for name in BADGES_WITH_LOCKED_LOOK:
+    locked = desaturate(ICONS[name]).replace("</svg>", SMALL_LOCK + "\n</svg>")
+    (HERE / name.replace(".svg", "_locked.svg")).write_text(locked)

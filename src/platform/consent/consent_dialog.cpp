@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -76,6 +77,9 @@ ConsentDialog::ConsentDialog(const ConsentDialogContent& content,
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidget(body_);
+    // The panel's colour shows through the scrolling part.
+    scroll_->viewport()->setAutoFillBackground(false);
+    body_->setAutoFillBackground(false);
     panelLayout->addWidget(scroll_, 1);
 
     done_ = new QPushButton(tr("Done"), panel_);
@@ -225,6 +229,7 @@ void ConsentDialog::paintEvent(QPaintEvent*) {
 
 void ConsentDialog::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    FitToHost();
     raise();
     const QList<QWidget*> chain = FocusChain();
     chain.front()->setFocus(Qt::OtherFocusReason);
@@ -246,12 +251,15 @@ void ConsentDialog::FitToHost() {
 
     const int margin = static_cast<int>(16 * scale);
     const int width = std::min(size.width() - 2 * margin, static_cast<int>(560 * scale));
-    // As tall as the content wants, scrolling only when the window is too short for it.
+    // As tall as the content wants (wrapped as if the scroll bar were there, with a little to
+    // spare), scrolling only when the window is too short for it.
     const QMargins m = panel_->layout()->contentsMargins();
     const int inner = width - m.left() - m.right();
+    const int textWidth = inner - scroll_->verticalScrollBar()->sizeHint().width();
     const int wanted = m.top() + m.bottom() + 2 * panel_->layout()->spacing() +
                        heading_->heightForWidth(inner) +
-                       body_->layout()->totalHeightForWidth(inner) + done_->sizeHint().height();
+                       body_->layout()->totalHeightForWidth(textWidth) +
+                       done_->sizeHint().height() + static_cast<int>(8 * scale);
     const int height = std::min(size.height() - 2 * margin, wanted);
     panel_->setGeometry((size.width() - width) / 2, (size.height() - height) / 2,
                         std::max(width, 0), std::max(height, 0));
