@@ -7,12 +7,15 @@
 #include <QVBoxLayout>
 
 #include "app/app_services.h"
+#include "app/window_fit.h"
+#include "app/window_shortcuts.h"
 #include "platform/frame_loop.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "play/dispatcher.h"
 #include "play/game_board_controller.h"
 #include "play/game_element.h"
+#include "play/game_page_tools.h"
 #include "play/game_recorder.h"
 #include "play/resume_store.h"
 #include "progress/achievement_notifier.h"
@@ -135,6 +138,10 @@ void MainWindow::BuildControllers() {
     new TitleController(page("TitlePage"), loop, services_.newWizard());
     auto* options = new OptionsController(page("OptionsPage"), settings);
     new GameBoardController(page("GameBoardPage"), services_.tracker());
+    auto* tools = new GamePageTools(page("GameBoardPage"), *gameElement_, gameElement_->board(),
+                                    gameElement_->game(), &settings);
+    connect(tools, &GamePageTools::stateTextChanged, this,
+            [this](const QString& state) { setWindowTitle(WindowTitle(state)); });
     Stats& stats = services_.stats();
     new StatisticsPageController(
         page("StatisticsPage"),
@@ -150,6 +157,7 @@ void MainWindow::BuildControllers() {
                                                    services_.newWizard(), *resume_, makeLegal_,
                                                    [achievements] { achievements->ShowIntro(); }});
     BindPageControls(*this, *navigator_, *options);
+    BindWindowShortcuts(*this, *navigator_);
 }
 
 QWidget& MainWindow::page(const char* name) const {
@@ -165,6 +173,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The pages have had their own first show (children first); now the start-up may begin.
     if (!started_) {
         started_ = true;
+        FitToScreen(*this, geometryRestored_);
         navigator_->StartAsync();
     }
 }
@@ -176,9 +185,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::RestoreGeometry() {
     const QString stored = services_.settings().GetString(KEY_WINDOW_GEOMETRY, QString());
-    if (!stored.isEmpty()) {
-        (void)restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
-    }
+    geometryRestored_ =
+        !stored.isEmpty() && restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
 }
 
 void MainWindow::SaveGeometry() {
