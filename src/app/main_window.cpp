@@ -7,6 +7,8 @@
 
 #include "app/app_services.h"
 #include "app/new_game_dialog.h"
+#include "online/online_page.h"
+#include "platform/multiplayer/server_address.h"
 #include "play/board.h"
 #include "play/game.h"
 #include "progress/achievement_notifier.h"
@@ -69,6 +71,16 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
     connect(showAchievements, &QPushButton::clicked, pages,
             [pages, achievementsPage] { pages->setCurrentWidget(achievementsPage); });
     connect(achievementsPage, &AchievementsPageController::BackRequested, pages,
+            [pages, page] { pages->setCurrentWidget(page); });
+    auto* onlinePage =
+        new OnlinePage(multiplayer::ResolveServerUrl(services.settings()), loop_, pages);
+    pages->addWidget(onlinePage);
+    auto* playOnline = new QPushButton(tr("Play online"), page);
+    playOnline->setObjectName("PlayOnline");
+    layout->addWidget(playOnline, 0, Qt::AlignHCenter);
+    connect(playOnline, &QPushButton::clicked, pages,
+            [pages, onlinePage] { pages->setCurrentWidget(onlinePage); });
+    connect(onlinePage, &OnlinePage::BackRequested, pages,
             [pages, page] { pages->setCurrentWidget(page); });
     services.achievements().SetStack(new AchievementNotifier(services.achievements(), loop_, this));
     (void)new AchievenmentListIngame(services.achievements(), loop_, this);
