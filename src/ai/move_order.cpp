@@ -1,21 +1,45 @@
 #include "ai/move_order.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+
+#include "rules/move_list.h"
 
 namespace quorvane {
+namespace {
 
-// An insertion sort: lists are short (about a dozen moves), it is stable, it allocates nothing
-// (std::stable_sort may), and a list already in order costs one comparison per move.
+constexpr std::size_t kKeys = 17;  // SearchOrderKey lies in 1..16
+
+}  // namespace
+
+// A counting sort: linear in the length of the list, stable, and free of allocation (a
+// comparison sort of a list generated in the opposite order would move every entry many times).
 void OrderForSearch(std::span<Move> moves) {
-    for (std::size_t i = 1; i < moves.size(); ++i) {
-        const Move move = moves[i];
-        const int key = SearchOrderKey(move);
-        std::size_t j = i;
-        for (; j > 0 && SearchOrderKey(moves[j - 1]) < key; --j) {
-            moves[j] = moves[j - 1];
-        }
-        moves[j] = move;
+    const std::size_t n = moves.size();
+    if (n < 2 || n > MoveList::kCapacity) {
+        return;  // nothing to order, or not a generated list
     }
+    std::array<std::uint8_t, MoveList::kCapacity> keys;  // written before read, up to n
+    std::array<std::size_t, kKeys> next{};
+    for (std::size_t i = 0; i < n; ++i) {
+        keys[i] = static_cast<std::uint8_t>(SearchOrderKey(moves[i]));
+        ++next[keys[i]];
+    }
+    // Higher keys first: each key starts after every higher key's moves.
+    std::size_t start = 0;
+    for (std::size_t k = kKeys; k-- > 0;) {
+        const std::size_t count = next[k];
+        next[k] = start;
+        start += count;
+    }
+    MoveList sorted;
+    sorted.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        sorted[next[keys[i]]++] = moves[i];
+    }
+    std::copy(sorted.begin(), sorted.end(), moves.begin());
 }
 
 }  // namespace quorvane

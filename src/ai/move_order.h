@@ -12,15 +12,16 @@
 
 namespace quorvane {
 
-// Higher first: 8..15 for a capture (en passant included), 1..8 for a push, by the rank the
-// pawn lands on counted from its own side.
+// Higher first: 9..16 for a capture (en passant included), 1..8 for a push, by the rank the
+// pawn lands on counted from its own side. Always in 1..16, whatever the fields hold.
 [[nodiscard]] constexpr int SearchOrderKey(const Move& move) {
-    const int row = move.To / 8;  // 0 is rank 8
+    const int row = static_cast<int>((static_cast<unsigned>(move.To) >> 3) & 7U);  // 0: rank 8
     const int rankFromOwnSide = move.IsBlack ? row + 1 : 8 - row;
     return (move.Type == MoveType::QUIET ? 0 : 8) + rankFromOwnSide;
 }
 
-// Stable: moves with equal keys keep their order.
+// Stable: moves with equal keys keep their order. A span longer than any generated list is
+// left as it is.
 void OrderForSearch(std::span<Move> moves);
 
 }  // namespace quorvane

@@ -50,6 +50,8 @@ AppServices::AppServices(Parts parts)
     achievements_->SetSoundPlayer(achievementSound_.get());
     achievements_->SetTracker(tracker_.get());
     stats_ = std::make_unique<Stats>(*settings_, *achievements_);
+    wizard_ = std::make_unique<NewWizard>(*settings_);
+    wizard_->Start();
     reachability_ =
         parts.reachability ? std::move(parts.reachability) : std::make_unique<SystemReachability>();
     consent_ = std::make_unique<ConsentPackage>(*settings_);
@@ -73,6 +75,7 @@ void AppServices::SetWindow(QWidget* window) {
 
 // Members go in reverse order of declaration; spelled out for the ones that need it.
 AppServices::~AppServices() {
+    wizard_.reset();
     ads_.reset();
     houseAds_.reset();
     legal_.reset();

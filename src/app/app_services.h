@@ -24,6 +24,7 @@
 #include "services/ads.h"
 #include "services/legal_crap.h"
 #include "services/tracker.h"
+#include "shell/new_wizard.h"
 
 namespace quorvane {
 
@@ -66,6 +67,7 @@ class AppServices {
     [[nodiscard]] Ads& ads() { return *ads_; }
     // The window the consent dialog and the adverts are shown over.
     void SetWindow(QWidget* window);
+    [[nodiscard]] NewWizard& newWizard() { return *wizard_; }
 
   private:
     // Declaration order is construction order; keep new shared objects after what they use.
@@ -83,6 +85,7 @@ class AppServices {
     std::unique_ptr<LegalCrap> legal_;
     std::unique_ptr<HouseAds> houseAds_;
     std::unique_ptr<Ads> ads_;
+    std::unique_ptr<NewWizard> wizard_;
 };
 
 }  // namespace quorvane

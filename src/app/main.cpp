@@ -1,6 +1,8 @@
 #include <QApplication>
 
+#include "app/ads_control.h"
 #include "app/app_services.h"
+#include "app/legal_control.h"
 #include "app/main_window.h"
 #include "platform/app_data_folder.h"
 #include "platform/app_log_sink.h"
@@ -14,11 +16,11 @@ int main(int argc, char* argv[]) {
     quorvane::InstallAppLogSink(dataFolder);
 
     quorvane::AppServices services(quorvane::AppServices::ProductionParts(dataFolder));
+    quorvane::AdsControl ads(services.ads());
+    quorvane::MainWindow window(services, ads, [&services] {
+        return std::make_unique<quorvane::LegalControl>(services.legal());
+    });
     services.frameLoop().Start();
-    quorvane::MainWindow window(services);
-    services.legal().Init();
-    services.ads().Init(services.legal().isGDPRDone(), services.legal().personalizeAds());
-    window.StartGame(false, quorvane::Difficulty::DIFFICULTY_MEDIUM);
     window.show();
     return QApplication::exec();
 }

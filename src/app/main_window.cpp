@@ -1,164 +1,201 @@
 #include "app/main_window.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QStackedWidget>
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QIcon>
 #include <QVBoxLayout>
 
 #include "app/app_services.h"
-#include "app/new_game_dialog.h"
 #include "online/online_page.h"
+#include "platform/frame_loop.h"
 #include "platform/multiplayer/server_address.h"
-#include "play/board.h"
-#include "play/game.h"
+#include "platform/scene.h"
+#include "platform/settings_store.h"
+#include "play/dispatcher.h"
+#include "play/game_board_controller.h"
+#include "play/game_element.h"
+#include "play/game_recorder.h"
+#include "play/resume_store.h"
 #include "progress/achievement_notifier.h"
 #include "progress/achievements_page_controller.h"
 #include "progress/achievenment_list_ingame.h"
-#include "rules/game_outcome.h"
+#include "shell/ignore_ui_raycast_when_inactive.h"
+#include "shell/loading_controller.h"
+#include "shell/navigator.h"
+#include "shell/options_controller.h"
+#include "shell/page_bindings.h"
+#include "shell/statistics_page_controller.h"
+#include "shell/title_controller.h"
+#include "ui_achievements_page.h"
+#include "ui_game_board_page.h"
+#include "ui_help_page.h"
+#include "ui_loading_page.h"
+#include "ui_options_page.h"
+#include "ui_statistics_page.h"
+#include "ui_title_page.h"
 
 namespace quorvane {
 namespace {
 
-QLabel* MakeCaption(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
+template <class Design>
+QWidget* MakePage(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    Design design;
+    design.setupUi(page);
+    // Pages fill the scene; the style sheet paints their ground.
+    page->setAttribute(Qt::WA_StyledBackground);
+    return page;
+}
+
+QString StyleSheet() {
+    QFile file(":/style/quorvane.qss");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 }  // namespace
 
-MainWindow::MainWindow(AppServices& services, QWidget* parent)
+MainWindow::MainWindow(AppServices& services, AdvertControl& ads, ConsentFactory makeLegal,
+                       QWidget* parent)
     : QMainWindow(parent),
       services_(services),
-      loop_(services.frameLoop()),
-      board_(new Board(loop_)),
-      upText_(nullptr),
-      downText_(nullptr),
-      status_(nullptr),
-      newGame_(nullptr) {
-    setWindowTitle(tr("Quorvane"));
-    auto* page = new QWidget(this);
-    page->setObjectName("GameBoardPage");
-    upText_ = MakeCaption("UpColor", page);
-    downText_ = MakeCaption("DownColor", page);
-    status_ = new QLabel(page);
-    status_->setObjectName("DownStatus");
-    status_->setAlignment(Qt::AlignCenter);
-    newGame_ = new QPushButton(tr("New game"), page);
-    newGame_->setObjectName("NewGame");
-    board_->setParent(page);
-    board_->setObjectName("Board");
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(upText_);
-    layout->addWidget(board_, 1);
-    layout->addWidget(downText_);
-    layout->addWidget(status_);
-    layout->addWidget(newGame_, 0, Qt::AlignHCenter);
-    auto* pages = new QStackedWidget(this);
-    pages->addWidget(page);
-    auto* achievementsPage = new AchievementsPageController(services.achievements(), loop_, pages);
-    pages->addWidget(achievementsPage);
-    setCentralWidget(pages);
-    auto* showAchievements = new QPushButton(tr("Achievements"), page);
-    showAchievements->setObjectName("Achievements");
-    layout->addWidget(showAchievements, 0, Qt::AlignHCenter);
-    connect(showAchievements, &QPushButton::clicked, pages,
-            [pages, achievementsPage] { pages->setCurrentWidget(achievementsPage); });
-    connect(achievementsPage, &AchievementsPageController::BackRequested, pages,
-            [pages, page] { pages->setCurrentWidget(page); });
-    auto* onlinePage =
-        new OnlinePage(multiplayer::ResolveServerUrl(services.settings()), loop_, pages);
-    pages->addWidget(onlinePage);
-    auto* playOnline = new QPushButton(tr("Play online"), page);
-    playOnline->setObjectName("PlayOnline");
-    layout->addWidget(playOnline, 0, Qt::AlignHCenter);
-    connect(playOnline, &QPushButton::clicked, pages,
-            [pages, onlinePage] { pages->setCurrentWidget(onlinePage); });
-    connect(onlinePage, &OnlinePage::BackRequested, pages,
-            [pages, page] { pages->setCurrentWidget(page); });
-    services.achievements().SetStack(new AchievementNotifier(services.achievements(), loop_, this));
-    (void)new AchievenmentListIngame(services.achievements(), loop_, this);
-    resize(560, 700);
-
-    game_ = std::make_unique<Game>(*board_);
-    (void)game_->TurnChanged.Subscribe(
-        [this](Game&, const TurnChangeEventArgs& e) { OnTurnChanged(e); });
-    (void)game_->GameFinished.Subscribe(
-        [this](Game&, const GameFinishedEventArgs& e) { OnGameFinished(e); });
-    (void)loop_.AddFrameStep(*page, [this] { game_->FrameStep(); });
-    connect(newGame_, &QPushButton::clicked, this, &MainWindow::AskForNewGame);
-    services.SetWindow(this);
-    auto* privacy = new QPushButton(tr("Privacy"), page);
-    privacy->setObjectName("Privacy");
-    layout->addWidget(privacy, 0, Qt::AlignHCenter);
-    connect(privacy, &QPushButton::clicked, this, [this] {
-        services_.ads().HideBanner();
-        services_.legal().ShowGDPRConsentDialogAndWait();
-    });
+      ads_(ads),
+      makeLegal_(std::move(makeLegal)),
+      resume_(std::make_unique<ResumeStore>(services.settings())) {
+    setWindowTitle("Quorvane");
+    setWindowIcon(QIcon(":/art/icon.svg"));
+    setStyleSheet(StyleSheet());
+    // The consent dialog and the adverts are shown over this window; the banner docks at its
+    // bottom edge.
+    services_.SetWindow(this);
+    BuildScene();
+    BuildAchievements();
+    BuildControllers();
+    resize(560, 800);
+    RestoreGeometry();
 }
 
-// The controller goes first: it joins the computer's search while the board still exists.
+// The registry outlives the window; it must not announce into pop-ups that are gone.
 MainWindow::~MainWindow() {
-    game_.reset();
     services_.achievements().SetStack(nullptr);
     services_.SetWindow(nullptr);
 }
 
-void MainWindow::StartGame(bool playBlack, Difficulty difficulty) {
-    playBlack_ = playBlack;
-    difficulty_ = difficulty;
-    game_->NewGameInit(playBlack, difficulty);
-    services_.tracker().OnNewGame(playBlack, difficulty);
-    services_.ads().ShowBanner();
-    upText_->setText(playBlack ? tr("AI (White)") : tr("AI (Black)"));
-    downText_->setText(playBlack ? tr("You (Black)") : tr("You (White)"));
+void MainWindow::BuildScene() {
+    auto* scene = new QWidget(this);
+    scene->setObjectName("Scene");
+    scene->setAttribute(Qt::WA_StyledBackground);
+    pages_ = new QWidget(scene);
+    pages_->setObjectName("Pages");
+    auto* stack = new QGridLayout(pages_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    // Every page lies in the same place; the loading page on top of the title page.
+    for (QWidget* page :
+         {MakePage<Ui::TitlePage>(pages_), MakePage<Ui::OptionsPage>(pages_),
+          MakePage<Ui::GameBoardPage>(pages_), MakePage<Ui::HelpPage>(pages_),
+          MakePage<Ui::AchievementsPage>(pages_), MakePage<Ui::StatisticsPage>(pages_),
+          MakePage<Ui::LoadingPage>(pages_)}) {
+        stack->addWidget(page, 0, 0);
+    }
+    // Online play, until the page flow gives it a place: "Play online" in the window's context
+    // menu (or Ctrl+O) lays the page over the current one; its "Back" takes it away.
+    auto* online = new OnlinePage(multiplayer::ResolveServerUrl(services_.settings()),
+                                  services_.frameLoop(), pages_);
+    online->hide();
+    stack->addWidget(online, 0, 0);
+    auto* playOnline = new QAction(tr("Play online"), this);
+    playOnline->setObjectName("PlayOnline");
+    playOnline->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addAction(playOnline);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(playOnline, &QAction::triggered, online, [online] {
+        online->show();
+        online->raise();
+    });
+    connect(online, &OnlinePage::BackRequested, online, &QWidget::hide);
+
+    auto* layout = new QVBoxLayout(scene);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pages_, 1);
+    setCentralWidget(scene);
 }
 
-void MainWindow::AskForNewGame() {
-    NewGameDialog dialog(playBlack_, difficulty_, this);
-    if (dialog.exec() == QDialog::Accepted) {
-        StartGame(dialog.playBlack(), dialog.difficulty());
+void MainWindow::BuildAchievements() {
+    QWidget& holder = FindByPath(page("AchievementsPage"), "AchievementsContent");
+    achievementsPage_ =
+        new AchievementsPageController(services_.achievements(), services_.frameLoop(), &holder);
+    holder.layout()->addWidget(achievementsPage_);
+    // The pop-ups lie over every page, the banner excepted.
+    services_.achievements().SetStack(
+        new AchievementNotifier(services_.achievements(), services_.frameLoop(), pages_));
+    (void)new AchievenmentListIngame(services_.achievements(), services_.frameLoop(), this);
+}
+
+void MainWindow::BuildControllers() {
+    gameElement_ = &FindByName<GameElement>(*pages_, "Game");
+    FrameLoop& loop = services_.frameLoop();
+    SettingsStore& settings = services_.settings();
+    gameElement_->Attach(loop, Dispatcher::Instance());
+    // Taps on the board count only while the game page is shown.
+    new IgnoreUiRaycastWhenInactive(*gameElement_);
+    recorder_ = std::make_unique<GameRecorder>(gameElement_->game(), *resume_);
+
+    new LoadingController(page("LoadingPage"));
+    new TitleController(page("TitlePage"), loop, services_.newWizard());
+    auto* options = new OptionsController(page("OptionsPage"), settings);
+    new GameBoardController(page("GameBoardPage"), services_.tracker());
+    Stats& stats = services_.stats();
+    new StatisticsPageController(
+        page("StatisticsPage"),
+        [&stats](const QString& key) { return stats.Counter(key.toStdString()); },
+        [&stats] {
+            return StatisticsTotals{stats.GamesCompleted(), stats.GamesWon(), stats.GamesLost(),
+                                    stats.GamesDrawn()};
+        });
+
+    AchievementsPageController* achievements = achievementsPage_;
+    navigator_ =
+        new Navigator(*pages_, Navigator::Services{loop, services_.tracker(), ads_,
+                                                   services_.newWizard(), *resume_, makeLegal_,
+                                                   [achievements] { achievements->ShowIntro(); }});
+    BindPageControls(*this, *navigator_, *options);
+}
+
+QWidget& MainWindow::page(const char* name) const {
+    return FindByPath(*pages_, name);
+}
+
+Game& MainWindow::game() const {
+    return gameElement_->game();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The pages have had their own first show (children first); now the start-up may begin.
+    if (!started_) {
+        started_ = true;
+        navigator_->StartAsync();
     }
 }
 
-void MainWindow::OnTurnChanged(const TurnChangeEventArgs& e) {
-    status_->setText(e.isAIsTurn ? QString::fromStdString(e.statusText) + tr(" — thinking…")
-                                 : QString::fromStdString(e.statusText));
+void MainWindow::closeEvent(QCloseEvent* event) {
+    SaveGeometry();
+    QMainWindow::closeEvent(event);
 }
 
-void MainWindow::OnGameFinished(const GameFinishedEventArgs& e) {
-    if (e.isPostGameInteraction) {
-        return;
+void MainWindow::RestoreGeometry() {
+    const QString stored = services_.settings().GetString(KEY_WINDOW_GEOMETRY, QString());
+    if (!stored.isEmpty()) {
+        (void)restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
     }
-    services_.tracker().OnGameFinished(e.result, 0);
-    services_.stats().OnGameFinished(e.aiDifficulty, e.userWasBlack, e.result, e.winMethod);
-    upText_->setText(QString::fromStdString(e.statusText));
-    status_->setText(HowTheGameEnded(e));
 }
 
-QString MainWindow::HowTheGameEnded(const GameFinishedEventArgs& e) {
-    const GameOutcome outcome = GameOutcome::Of(e.result, e.winMethod);
-    if (!outcome.SomeoneWon()) {
-        return tr("Neither side can move.");
-    }
-    const QString winner = outcome.WhiteWon() ? tr("White") : tr("Black");
-    switch (outcome.winMethod) {
-        case Engine::WinMethod::ELIMINATION:
-            return tr("%1 took every enemy pawn.").arg(winner);
-        case Engine::WinMethod::LAST_RANK_REACHED:
-            return tr("%1 reached the last rank.").arg(winner);
-        case Engine::WinMethod::NO_MOVES:
-            return tr("%1 wins: the other side has no move.").arg(winner);
-        case Engine::WinMethod::NONE:
-            break;
-    }
-    return tr("%1 wins.").arg(winner);
+void MainWindow::SaveGeometry() {
+    services_.settings().SetString(KEY_WINDOW_GEOMETRY,
+                                   QString::fromLatin1(saveGeometry().toBase64()));
+    (void)services_.settings().Save();
 }
 
 }  // namespace quorvane

@@ -13,6 +13,9 @@ OnlinePage::OnlinePage(const QUrl& serverUrl, FrameLoop& loop, QWidget* parent)
       client_(new multiplayer::MultiplayerClient(serverUrl, this)),
       controller_(new MPOptionsController(*client_, loop, this)) {
     setObjectName("OnlinePage");
+    // Laid over another page, it must hide what lies beneath.
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
     auto* back = new QPushButton(tr("Back"), this);
     back->setObjectName("Back");
     auto* layout = new QVBoxLayout(this);

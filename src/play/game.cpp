@@ -25,6 +25,10 @@ void Game::StopComputer() {
 }
 
 void Game::NewGameInit(bool playBlack, Difficulty difficulty) {
+    ResumeGameInit(playBlack, difficulty, {});
+}
+
+void Game::ResumeGameInit(bool playBlack, Difficulty difficulty, std::span<const Move> moves) {
     StopComputer();
     currentGame_ = std::make_shared<const int>(0);
     gameFinished_ = false;
@@ -46,6 +50,11 @@ void Game::NewGameInit(bool playBlack, Difficulty difficulty) {
         });
     players_[1] = std::move(computer);
     currentPlayer_ = playBlack ? 1 : 0;
+    for (const Move& move : moves) {
+        (void)engine_.MakeMove(move);
+        MakeMove(move, false);
+        currentPlayer_ = 1 - currentPlayer_;
+    }
 
     board_.OnSquareClicked.Unsubscribe(boardSubscription_);
     boardSubscription_ = board_.OnSquareClicked.Subscribe(

@@ -29,6 +29,10 @@ class MoveList {
         moves_[size_++] = Move(static_cast<Args&&>(args)...);
     }
 
+    // Precondition: n <= kCapacity. Entries beyond the old size are unset until written; write
+    // them before reading (for filling a list out of order).
+    constexpr void resize(std::size_t n) { size_ = n; }
+
     [[nodiscard]] constexpr std::size_t size() const { return size_; }
     [[nodiscard]] constexpr bool empty() const { return size_ == 0; }
     [[nodiscard]] constexpr Move& operator[](std::size_t i) { return moves_[i]; }
@@ -38,6 +42,7 @@ class MoveList {
     [[nodiscard]] constexpr const Move* begin() const { return moves_; }
     [[nodiscard]] constexpr const Move* end() const { return moves_ + size_; }
     [[nodiscard]] constexpr std::span<const Move> view() const { return {begin(), size_}; }
+    [[nodiscard]] constexpr std::span<Move> view() { return {begin(), size_}; }
 
   private:
     // Left unset until written, so a list costs nothing to create; only the first size_

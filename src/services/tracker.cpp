@@ -86,6 +86,8 @@ QString Tracker::Name(Page ev) {
             return QStringLiteral("Help");
         case Page::Achievements:
             return QStringLiteral("Achievements");
+        case Page::Statistics:
+            return QStringLiteral("Statistics");
     }
     return {};
 }

@@ -18,7 +18,8 @@ namespace quorvane {
 
 class Tracker {
   public:
-    enum class Page { None = 0, Title = 1, Options = 2, Game = 3, Help = 4, Achievements = 5 };
+    enum class Page { None = 0, Title = 1, Options = 2, Game = 3, Help = 4, Achievements = 5,
+                      Statistics = 6 };
     enum class Feature { None = 0, Achievements = 1 };
 
     explicit Tracker(AnalyticsService& service, bool testMode = false);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -37,6 +38,7 @@ TEST(WindowWiringTest, AFinishedGameIsCountedAnnouncedAndRecorded) {
     ASSERT_EQ(notifier->OnScreen().size(), 1U);
     EXPECT_EQ(notifier->OnScreen().front()->Title().text(), "Clean Sweep");
     EXPECT_TRUE(notifier->OnScreen().front()->isVisible());
+    EXPECT_TRUE(window.grab().save(QDir(QUORVANE_SCREENSHOT_DIR).filePath("window_popup.png")));
 
     (void)services.analytics().Flush();
     const DashboardData data = services.analytics().ReadDashboardData();
