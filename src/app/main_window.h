@@ -70,6 +70,7 @@ class MainWindow : public QMainWindow {
     Navigator* navigator_ = nullptr;
     std::unique_ptr<GameRecorder> recorder_;
     bool started_ = false;
+    bool geometryRestored_ = false;
 };
 
 }  // namespace quorvane
