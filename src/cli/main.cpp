@@ -26,6 +26,15 @@ constexpr quorvane::Command kCommands[] = {
      "(default: the start), using the hard level's 10000-entry table; prints move, score, "
      "nodes and time",
      &quorvane::RunBestMove},
+    {"analyse", "analyse [POSITION] [--movetime MS | --nodes N | --depth D] [--seed S]",
+     "analyse POSITION (default: the start) with the expert engine: one line per finished "
+     "iteration (depth, score, nodes, nps, time, pv), then the best move; default --movetime "
+     "1000",
+     &quorvane::RunAnalyse},
+    {"uci", "uci",
+     "speak the Universal Chess Interface on standard input and output (variant pawnsonly), "
+     "for chess interfaces and match tools",
+     &quorvane::RunUci},
 };
 
 }  // namespace
