@@ -92,6 +92,11 @@ bool RaceAnalysis::IsDeadDraw(const ExpertPosition& position) {
     if ((white & FillDown(black)) != white || (black & FillUp(white)) != black) {
         return false;
     }
+    // A pawn behind one of its own on the same file has moves of its own to spend, which can
+    // decide who runs out of moves first.
+    if ((white & FillUp(white << 8)) != 0 || (black & FillDown(black >> 8)) != 0) {
+        return false;
+    }
     // A black pawn ahead of a white pawn on a neighbouring file could meet it.
     const Bitboard besideAheadOfWhite =
         ((aheadOfWhite << 1) & U::NotHFile) | ((aheadOfWhite >> 1) & U::NotAFile);

@@ -35,8 +35,9 @@ class RaceAnalysis {
     // so no other ending can come first.
     [[nodiscard]] static std::optional<RaceVerdict> ProvenRace(const ExpertPosition& position);
 
-    // No pawn can ever capture or be captured (no enemy pawn ahead on a neighbouring file) and
-    // every pawn faces an enemy pawn ahead on its own file. Then every move shortens a gap that
+    // No pawn can ever capture or be captured (no enemy pawn ahead on a neighbouring file),
+    // every pawn faces an enemy pawn ahead on its own file, and no file holds two pawns of one
+    // colour. Then every move shortens a gap that
     // both sides share, so both keep a move until every file is closed, and the game ends with
     // neither side able to move: a draw.
     [[nodiscard]] static bool IsDeadDraw(const ExpertPosition& position);
