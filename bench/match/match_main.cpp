@@ -3,6 +3,7 @@
 // its score, the Elo difference with a 95% interval, and the time each side took per move.
 //
 //   match --first SPEC --second SPEC [--openings N] [--seed S] [--jobs J] [--variant FILE]
+//         [--log FILE]
 //
 // Seat specs: see match_seat.h. Example, the expert against Fairy-Stockfish at 20 ms a move:
 //   build/release/bench/match/match --first expert:movetime=20 --second fairy:movetime=20
@@ -37,6 +38,7 @@ struct Options {
     std::uint64_t seed = 1;
     int jobs = 1;
     std::string variant = QUORVANE_VARIANT_FILE;
+    std::string log;  // every game's moves and result, one line each
 };
 
 using Opening = std::vector<Move>;
@@ -85,9 +87,8 @@ struct Tally {
 
 // +1 when the first seat wins, 0 for a draw, -1 when it loses.
 int PlayGame(const Opening& opening, bool firstIsWhite, MatchSeat& first, MatchSeat& second,
-             std::uint64_t gameSeed, Tally& local) {
+             std::uint64_t gameSeed, Tally& local, std::vector<std::string>& played) {
     Engine referee;
-    std::vector<std::string> played;
     int result = Engine::RESULT_GAME_NOT_OVER;
     for (const Move& move : opening) {
         result = referee.MakeMove(move);
@@ -159,7 +160,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
     }
     if (argc % 2 == 0 || !values.contains("--first") || !values.contains("--second")) {
         std::cerr << "usage: match --first SPEC --second SPEC [--openings N] [--seed S] "
-                     "[--jobs J] [--variant FILE]\n";
+                     "[--jobs J] [--variant FILE] [--log FILE]\n";
         return false;
     }
     options.first = values["--first"];
@@ -172,6 +173,9 @@ bool ReadOptions(int argc, char** argv, Options& options) {
     }
     if (values.contains("--jobs")) {
         options.jobs = std::max(1, std::stoi(values["--jobs"]));
+    }
+    if (values.contains("--log")) {
+        options.log = values["--log"];
     }
     if (values.contains("--variant")) {
         options.variant = values["--variant"];
@@ -194,6 +198,7 @@ int main(int argc, char** argv) {
     std::mutex mutex;
     Tally total;
     int done = 0;
+    std::FILE* log = options.log.empty() ? nullptr : std::fopen(options.log.c_str(), "w");
     std::vector<std::jthread> workers;
     for (int j = 0; j < options.jobs; ++j) {
         workers.emplace_back([&] {
@@ -202,11 +207,20 @@ int main(int argc, char** argv) {
                 const auto second = MakeSeat(options.second, options.variant);
                 for (int game = next++; game < games; game = next++) {
                     Tally local;
+                    std::vector<std::string> played;
                     std::uint64_t state = options.seed + static_cast<std::uint64_t>(game);
                     const int outcome =
                         PlayGame(openings[static_cast<std::size_t>(game / 2)], game % 2 == 0,
-                                 *first, *second, quorvane::SplitMix64(state), local);
+                                 *first, *second, quorvane::SplitMix64(state), local, played);
                     const std::lock_guard lock(mutex);
+                    if (log) {
+                        std::fprintf(log, "game %d first %s result %+d:", game,
+                                     game % 2 == 0 ? "white" : "black", outcome);
+                        for (const std::string& move : played) {
+                            std::fprintf(log, " %s", move.c_str());
+                        }
+                        std::fprintf(log, "\n");
+                    }
                     (outcome > 0 ? total.wins : outcome < 0 ? total.losses : total.draws) += 1;
                     total.illegal += local.illegal;
                     total.first.ms += local.first.ms;
@@ -225,6 +239,9 @@ int main(int argc, char** argv) {
         });
     }
     workers.clear();
+    if (log) {
+        std::fclose(log);
+    }
     Print(options, total);
     return 0;
 }

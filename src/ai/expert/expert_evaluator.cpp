@@ -15,12 +15,12 @@ using RankTable = std::array<int, 9>;  // by rank counted from the side's own fi
 
 constexpr int kPawn = 100;
 constexpr RankTable kAdvance = {0, 0, 0, 4, 10, 20, 35, 0, 0};
-constexpr RankTable kPassed = {0, 0, 10, 16, 28, 50, 90, 0, 0};
+constexpr RankTable kPassed = {0, 0, 20, 30, 50, 90, 160, 0, 0};
 constexpr RankTable kRunner = {0, 0, 120, 140, 170, 220, 300, 0, 0};
 constexpr int kDoubled = 12;
 constexpr int kIsolated = 8;
 constexpr int kDefended = 4;
-constexpr int kMobility = 4;
+constexpr int kMobility = 6;
 
 constexpr std::array<Bitboard, 8> kFiles = {U::AFile, U::BFile, U::CFile, U::DFile,
                                             U::EFile, U::FFile, U::GFile, U::HFile};

@@ -15,6 +15,8 @@ using U = BitBoardUtils;
 
 constexpr int kHistoryMax = 16384;
 constexpr int kAspirationWindow = 20;
+constexpr int kFutilityDepth = 3;
+constexpr int kFutilityMargin = 90;
 
 int RelativeRank(int square, bool isBlack) {
     return isBlack ? square / 8 + 1 : 8 - square / 8;
@@ -298,6 +300,14 @@ int SearchWorker::Search(const ExpertPosition& pos, int alpha, int beta, int dep
              (entry->bound == ExpertBound::LOWER && score >= beta) ||
              (entry->bound == ExpertBound::UPPER && score <= alpha))) {
             return score;
+        }
+    }
+
+    // Far above beta near the horizon: the opponent will not get back what is missing.
+    if (!pvNode && depth <= kFutilityDepth) {
+        const int standing = StaticScore(pos);
+        if (standing - kFutilityMargin * depth >= beta) {
+            return standing;
         }
     }
 
