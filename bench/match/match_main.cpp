@@ -58,8 +58,8 @@ std::vector<Opening> MakeOpenings(int count, std::uint64_t seed) {
         std::string text;
         for (int ply = 0; ply < 4; ++ply) {
             const std::vector<Move> moves = engine.GetAllMoves(engine.GetBoardState().BlacksTurn);
-            const Move move = moves[std::uniform_int_distribution<std::size_t>(
-                0, moves.size() - 1)(random)];
+            const Move move =
+                moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random)];
             engine.MakeMove(move);
             opening.push_back(move);
             text += UciText(move);
@@ -112,7 +112,7 @@ int PlayGame(const Opening& opening, bool firstIsWhite, MatchSeat& first, MatchS
                                        [&](const Move& m) { return UciText(m) == chosen; });
         if (move == legal.end()) {
             local.illegal += 1;
-            std::cerr << "illegal move '" << chosen << "' after" ;
+            std::cerr << "illegal move '" << chosen << "' after";
             for (const std::string& m : played) {
                 std::cerr << ' ' << m;
             }
@@ -139,7 +139,8 @@ void Print(const Options& options, const Tally& t) {
     const double score = (t.wins + 0.5 * t.draws) / n;
     // The spread of one game's points around the mean, for the 95% interval of the score.
     const double variance = (t.wins * std::pow(1 - score, 2) + t.draws * std::pow(0.5 - score, 2) +
-                             t.losses * std::pow(score, 2)) / n;
+                             t.losses * std::pow(score, 2)) /
+                            n;
     const double margin = 1.96 * std::sqrt(variance / n);
     std::printf("first: %s   second: %s\n", options.first.c_str(), options.second.c_str());
     std::printf("games %d (%d openings, both colours), seed %llu\n", games, options.openings,

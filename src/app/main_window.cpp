@@ -2,11 +2,13 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/new_game_dialog.h"
 #include "play/board.h"
 #include "play/game.h"
+#include "play/hint_controller.h"
 
 namespace quorvane {
 namespace {
@@ -31,7 +33,8 @@ MainWindow::MainWindow(QWidget* parent)
       upText_(nullptr),
       downText_(nullptr),
       status_(nullptr),
-      newGame_(nullptr) {
+      newGame_(nullptr),
+      hintButton_(nullptr) {
     setWindowTitle(tr("Quorvane"));
     auto* page = new QWidget(this);
     page->setObjectName("GameBoardPage");
@@ -42,6 +45,8 @@ MainWindow::MainWindow(QWidget* parent)
     status_->setAlignment(Qt::AlignCenter);
     newGame_ = new QPushButton(tr("New game"), page);
     newGame_->setObjectName("NewGame");
+    hintButton_ = new QPushButton(tr("Hint"), page);
+    hintButton_->setObjectName("Hint");
     board_->setParent(page);
     board_->setObjectName("Board");
 
@@ -51,10 +56,16 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addWidget(downText_);
     layout->addWidget(status_);
     layout->addWidget(newGame_, 0, Qt::AlignHCenter);
+    layout->addWidget(hintButton_, 0, Qt::AlignHCenter);
     setCentralWidget(page);
     resize(560, 700);
 
     game_ = std::make_unique<Game>(*board_);
+    // Before the first game subscribes to the board, so a tap clears the hint first.
+    hint_ = std::make_unique<HintController>(*game_, *board_);
+    connect(hintButton_, &QPushButton::clicked, this, [this] { hint_->RequestHint(); });
+    connect(new QShortcut(Qt::Key_H, this), &QShortcut::activated, this,
+            [this] { hint_->RequestHint(); });
     (void)game_->TurnChanged.Subscribe(
         [this](Game&, const TurnChangeEventArgs& e) { OnTurnChanged(e); });
     (void)game_->GameFinished.Subscribe(
@@ -66,6 +77,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 // The controller goes first: it joins the computer's search while the board still exists.
 MainWindow::~MainWindow() {
+    hint_.reset();
     game_.reset();
 }
 
@@ -85,6 +97,7 @@ void MainWindow::AskForNewGame() {
 }
 
 void MainWindow::OnTurnChanged(const TurnChangeEventArgs& e) {
+    hintButton_->setEnabled(!e.isAIsTurn);
     status_->setText(e.isAIsTurn ? QString::fromStdString(e.statusText) + tr(" — thinking…")
                                  : QString::fromStdString(e.statusText));
 }

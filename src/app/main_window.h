@@ -20,6 +20,7 @@ namespace quorvane {
 
 class Board;
 class Game;
+class HintController;
 struct GameFinishedEventArgs;
 struct TurnChangeEventArgs;
 
@@ -34,6 +35,7 @@ class MainWindow : public QMainWindow {
     [[nodiscard]] Game& game() { return *game_; }
     [[nodiscard]] Board& board() { return *board_; }
     [[nodiscard]] FrameLoop& frameLoop() { return loop_; }
+    [[nodiscard]] HintController& hint() { return *hint_; }
 
   private:
     void AskForNewGame();
@@ -48,7 +50,9 @@ class MainWindow : public QMainWindow {
     QLabel* downText_;
     QLabel* status_;
     QPushButton* newGame_;
+    QPushButton* hintButton_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<HintController> hint_;
     bool playBlack_ = false;
     Difficulty difficulty_ = Difficulty::DIFFICULTY_MEDIUM;
 };

@@ -26,12 +26,12 @@ struct AnalyseRequest {
 
 bool ReadLimit(const OptionValue& option, std::ostream& err, AnalyseRequest& request) {
     const bool depth = option.name == "--depth";
-    const int max = depth ? SearchWorker::kMaxDepth
-                          : (option.name == "--nodes" ? kMaxNodes : kMaxMovetime);
+    const int max =
+        depth ? SearchWorker::kMaxDepth : (option.name == "--nodes" ? kMaxNodes : kMaxMovetime);
     const std::optional<int> value = ParseWholeNumber(option.value, 1, max);
     if (!value) {
-        err << "analyse: " << option.name << " needs a whole number from 1 to " << max
-            << ", not " << Quoted(option.value) << '\n';
+        err << "analyse: " << option.name << " needs a whole number from 1 to " << max << ", not "
+            << Quoted(option.value) << '\n';
         return false;
     }
     if (request.limits.depth || request.limits.nodes || request.limits.movetime) {
@@ -48,15 +48,14 @@ bool ReadLimit(const OptionValue& option, std::ostream& err, AnalyseRequest& req
     return true;
 }
 
-bool ReadRequest(const std::vector<std::string>& args, std::ostream& err,
-                 AnalyseRequest& request) {
+bool ReadRequest(const std::vector<std::string>& args, std::ostream& err, AnalyseRequest& request) {
     // Options come in pairs; everything before the first option is the position.
     std::size_t firstOption = 0;
     while (firstOption < args.size() && !args[firstOption].starts_with("--")) {
         ++firstOption;
     }
-    const std::vector<std::string> positional(args.begin(),
-                                              args.begin() + static_cast<std::ptrdiff_t>(firstOption));
+    const std::vector<std::string> positional(
+        args.begin(), args.begin() + static_cast<std::ptrdiff_t>(firstOption));
     const std::vector<std::string> options(args.begin() + static_cast<std::ptrdiff_t>(firstOption),
                                            args.end());
     const auto pairs =
@@ -142,8 +141,7 @@ int RunAnalyse(const std::vector<std::string>& args, std::istream& /*in*/, std::
     }
     const ExpertPosition root(request.position);
     if (root.Outcome() != ExpertOutcome::NOT_OVER) {
-        err << "analyse: the game in this position is over (" << EndText(root.Outcome())
-            << ")\n";
+        err << "analyse: the game in this position is over (" << EndText(root.Outcome()) << ")\n";
         return kExitUsage;
     }
     ExpertSearch search;

@@ -89,7 +89,8 @@ int RunBestMove(const std::vector<std::string>& args, std::istream& /*in*/, std:
     engine.SetBoard(request.position);
     const bool black = request.position.BlacksTurn;
     const std::vector<Move> moves = engine.GetAllMoves(black);
-    if (const int result = engine.GameOver(); moves.empty() || result != Engine::RESULT_GAME_NOT_OVER) {
+    if (const int result = engine.GameOver();
+        moves.empty() || result != Engine::RESULT_GAME_NOT_OVER) {
         err << "bestmove: the game in this position is already over: "
             << GameEndText(result, engine.winMethod) << '\n';
         return kExitUsage;

@@ -20,7 +20,8 @@ constexpr Command kCommands[] = {
      "wins by method, draws, moves and time per move",
      &RunSelfPlay},
     {"bestmove", "bestmove DEPTH [POSITION] [--seed N] [--force]",
-     "the move the search chooses at DEPTH (1-8, up to 10 with --force) plies for the side to move of POSITION "
+     "the move the search chooses at DEPTH (1-8, up to 10 with --force) plies for the side to move "
+     "of POSITION "
      "(default: the start), using the hard level's 10000-entry table; prints move, score, "
      "nodes and time",
      &RunBestMove},

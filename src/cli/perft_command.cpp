@@ -51,7 +51,8 @@ bool ReadRequest(const std::vector<std::string>& args, std::ostream& err, PerftR
         return false;
     }
     if (read->depth > kMaxDepthUnforced && !request.force) {
-        err << "perft: depth " << read->depth << " can take many minutes; add --force to run it anyway\n";
+        err << "perft: depth " << read->depth
+            << " can take many minutes; add --force to run it anyway\n";
         return false;
     }
     request.depth = read->depth;
@@ -107,7 +108,8 @@ Division Divide(Engine& engine, const PerftRequest& request, std::ostream& err) 
     for (const Move& move : moves) {
         PerftReport below;
         const bool open = engine.MakeMove(move) == Engine::RESULT_GAME_NOT_OVER;
-        const bool finished = !open || CountSplit(engine, request.depth - 1, request.outcomes, below);
+        const bool finished =
+            !open || CountSplit(engine, request.depth - 1, request.outcomes, below);
         engine.UndoMove();
         if (!finished) {
             division.interrupted = true;
@@ -118,8 +120,8 @@ Division Divide(Engine& engine, const PerftRequest& request, std::ostream& err) 
         if (request.depth >= kProgressDepth) {
             const Seconds elapsed = std::chrono::steady_clock::now() - start;
             err << "perft: " << division.report.divisions.size() << "/" << moves.size() << ' '
-                << move.Label() << ": " << below.nodes << " (" << std::fixed
-                << std::setprecision(1) << elapsed.count() << " s)\n"
+                << move.Label() << ": " << below.nodes << " (" << std::fixed << std::setprecision(1)
+                << elapsed.count() << " s)\n"
                 << std::defaultfloat;
         }
     }

@@ -35,8 +35,7 @@ bool ReadOption(const std::string& name, const std::string& value, std::ostream&
     } else if (name == "--difficulty") {
         const std::optional<Difficulty> difficulty = DifficultyFromName(value);
         if (!difficulty) {
-            err << "play: --difficulty must be easy, medium or hard, not " << Quoted(value)
-                << '\n';
+            err << "play: --difficulty must be easy, medium or hard, not " << Quoted(value) << '\n';
             return false;
         }
         request.difficulty = *difficulty;

@@ -186,8 +186,8 @@ void PrintTable(const SelfPlayRequest& request, int played, const Tally& t, std:
     if (played < request.games) {
         out << " (partial: interrupted after " << played << " of " << request.games << ")";
     }
-    out << " (White " << DisplayName(request.white) << ", Black "
-        << DisplayName(request.black) << ")\n";
+    out << " (White " << DisplayName(request.white) << ", Black " << DisplayName(request.black)
+        << ")\n";
     Row(out, "", "White", "Black");
     Row(out, "wins by elimination", by(t.white, M::ELIMINATION), by(t.black, M::ELIMINATION));
     Row(out, "wins by last rank reached", by(t.white, M::LAST_RANK_REACHED),

@@ -38,12 +38,12 @@ std::string ScoreText(int score) {
 
 std::string InfoLine(const SearchIteration& it) {
     const double seconds = std::max(it.milliseconds, 0.001) / 1000.0;
-    std::string line = "info depth " + std::to_string(it.depth) + " seldepth " +
-                       std::to_string(it.selectiveDepth) + " score " + ScoreText(it.score) +
-                       " nodes " + std::to_string(it.nodes) + " nps " +
-                       std::to_string(static_cast<std::uint64_t>(
-                           static_cast<double>(it.nodes) / seconds)) +
-                       " time " + std::to_string(std::llround(it.milliseconds)) + " pv";
+    std::string line =
+        "info depth " + std::to_string(it.depth) + " seldepth " +
+        std::to_string(it.selectiveDepth) + " score " + ScoreText(it.score) + " nodes " +
+        std::to_string(it.nodes) + " nps " +
+        std::to_string(static_cast<std::uint64_t>(static_cast<double>(it.nodes) / seconds)) +
+        " time " + std::to_string(std::llround(it.milliseconds)) + " pv";
     for (const ExpertMove move : it.pv) {
         line += ' ' + move.ToUci();
     }
@@ -134,9 +134,8 @@ bool UciSession::Handle(const std::string& line) {
 void UciSession::Identify() {
     Send("id name Quorvane expert");
     Send("id author the Quorvane developers");
-    Send("option name Hash type spin default 16 min " +
-         std::to_string(ExpertTable::kMinMegabytes) + " max " +
-         std::to_string(ExpertTable::kMaxMegabytes));
+    Send("option name Hash type spin default 16 min " + std::to_string(ExpertTable::kMinMegabytes) +
+         " max " + std::to_string(ExpertTable::kMaxMegabytes));
     Send("option name Threads type spin default 1 min 1 max " +
          std::to_string(ExpertSearch::kMaxThreads));
     Send("option name Seed type spin default 0 min 0 max " + std::to_string(kMaxSeed));

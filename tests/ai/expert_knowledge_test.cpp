@@ -40,7 +40,8 @@ class Solver {
                 ExpertMoveList list;
                 position.GenerateMoves(list);
                 for (int i = 0; i < list.size && value < 1; ++i) {
-                    value = std::max(value, -Solve(position.After(list.moves[static_cast<std::size_t>(i)])));
+                    value = std::max(
+                        value, -Solve(position.After(list.moves[static_cast<std::size_t>(i)])));
                 }
                 break;
             }

@@ -1,13 +1,14 @@
 // The expert's copy-make rules against the rules engine: the same moves in the same order, the
 // same verdicts, the same perft counts, along many random games.
 
+#include "ai/expert/expert_position.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "ai/expert/expert_position.h"
 #include "rules/engine.h"
 #include "rules/perft.h"
 #include "rules/position_text.h"
@@ -83,8 +84,8 @@ TEST(ExpertPositionTest, MovesOutcomesAndKeysMatchAlongRandomGames) {
             if (moves.empty() || engine.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
                 break;
             }
-            const std::size_t pick = std::uniform_int_distribution<std::size_t>(
-                0, moves.size() - 1)(random);
+            const std::size_t pick =
+                std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random);
             engine.MakeMove(moves[pick]);
             position = position.After(list.moves[pick]);
         }

@@ -1,5 +1,7 @@
 // The expert search: exact knowledge, proven results, determinism, budgets and stopping.
 
+#include "ai/expert/expert_search.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +11,6 @@
 
 #include "ai/expert/expert_evaluator.h"
 #include "ai/expert/expert_score.h"
-#include "ai/expert/expert_search.h"
 #include "ai/expert/race_analysis.h"
 #include "rules/position_text.h"
 
@@ -74,10 +75,10 @@ TEST(ExpertSearchTest, ProvenScoresMatchTheRules) {
         int score;
     };
     const Case cases[] = {
-        {"8/4P3/8/8/8/8/7p/8 w -", S::WinIn(1)},    // e7-e8 wins at once
-        {"8/8/8/8/8/8/4P2p/8 w -", S::LossIn(2)},   // h2-h1 cannot be stopped
-        {"8/2p5/8/8/8/8/4P3/8 w -", S::WinIn(9)},   // the race
-        {"8/p7/8/8/8/8/P7/8 w -", 0},               // the a-file closes: nobody can move
+        {"8/4P3/8/8/8/8/7p/8 w -", S::WinIn(1)},   // e7-e8 wins at once
+        {"8/8/8/8/8/8/4P2p/8 w -", S::LossIn(2)},  // h2-h1 cannot be stopped
+        {"8/2p5/8/8/8/8/4P3/8 w -", S::WinIn(9)},  // the race
+        {"8/p7/8/8/8/8/P7/8 w -", 0},              // the a-file closes: nobody can move
     };
     for (const Case& c : cases) {
         const SearchResult result = SearchTo(c.position, SearchLimits{.depth = 12});
@@ -108,8 +109,8 @@ TEST(ExpertSearchTest, SameBudgetAndSeedGiveTheSameSearch) {
 TEST(ExpertSearchTest, RespectsDepthAndNodeBudgets) {
     int iterations = 0;
     ExpertSearch search(1);
-    const SearchResult byDepth = search.Search(
-        ExpertPosition(), SearchLimits{.depth = 6}, [&](const SearchIteration& it) {
+    const SearchResult byDepth =
+        search.Search(ExpertPosition(), SearchLimits{.depth = 6}, [&](const SearchIteration& it) {
             ++iterations;
             EXPECT_EQ(it.depth, iterations);
             EXPECT_FALSE(it.pv.empty());
@@ -142,7 +143,8 @@ TEST(ExpertSearchTest, AStopRequestedBeforeTheSearchStillCounts) {
     ExpertSearch search(1);
     std::stop_source stop;
     stop.request_stop();
-    const SearchResult result = search.Search(ExpertPosition(), SearchLimits{}, {}, stop.get_token());
+    const SearchResult result =
+        search.Search(ExpertPosition(), SearchLimits{}, {}, stop.get_token());
     EXPECT_FALSE(result.best.IsNone());  // the first iteration always finishes
 }
 

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <chrono>
 #include <memory>
 #include <thread>
 
 #include "play/board.h"
 #include "play/game.h"
+#include "play/hint_controller.h"
 #include "play/square.h"
 #include "rules/bit_board_utils.h"
 #include "support/tap.h"
@@ -68,6 +71,28 @@ TEST(MainWindowTest, ClosingWhileTheComputerThinksTearsDownCleanly) {
         window->close();
         window.reset();
     }
+}
+
+TEST(MainWindowTest, TheHintControlAndTheHKeyAskForAHint) {
+    MainWindow window;
+    window.show();
+    window.StartGame(false, Difficulty::DIFFICULTY_EASY);
+    auto* button = window.findChild<QPushButton*>("Hint");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Tap(*button));
+    EXPECT_TRUE(window.hint().Thinking());
+    window.hint().Cancel();
+    // Shortcuts go to the active window.
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_H);
+    EXPECT_TRUE(window.hint().Thinking());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!window.hint().suggestion()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp);
+        window.frameLoop().Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    window.grab().save(QStringLiteral(QUORVANE_SCREENSHOT_DIR "/main_window_hint.png"));
 }
 
 }  // namespace

@@ -65,9 +65,8 @@ TEST(HostileArgumentsTest, EachGetsOneShortLineAndStatusTwo) {
         EXPECT_TRUE(run.out.empty()) << run.out;
         ASSERT_EQ(Lines(run.err).size(), 1U);
         EXPECT_LE(run.err.size(), 240U);
-        EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end() - 1, [](char c) {
-            return static_cast<unsigned char>(c) < 0x20;
-        }));
+        EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end() - 1,
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
     }
 }
 

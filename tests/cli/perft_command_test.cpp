@@ -7,11 +7,11 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/interrupt.h"
+#include "command_result.h"
 #include "rules/engine.h"
 #include "rules/perft.h"
 #include "rules/position_text.h"
-#include "cli/interrupt.h"
-#include "command_result.h"
 
 namespace quorvane {
 namespace {
@@ -88,7 +88,8 @@ TEST(PerftCommandTest, DeepCountsSplitIntoTheSameTotals) {
     engine.SetBoard(ParsePosition(text));
     const PerftReport whole = quorvane::Perft(engine).Divide(8, true);
     const std::vector<std::string> lines = Lines(run.out);
-    const auto total = std::find(lines.begin(), lines.end(), "nodes: " + std::to_string(whole.nodes));
+    const auto total =
+        std::find(lines.begin(), lines.end(), "nodes: " + std::to_string(whole.nodes));
     ASSERT_NE(total, lines.end()) << run.out;
     EXPECT_EQ(*(total + 1), "outcome white-elimination: " + std::to_string(whole.outcomes[0]));
     // Progress per root move on stderr from depth 8 on.

@@ -102,8 +102,7 @@ ExpertPosition::ExpertPosition(const BoardState& position)
         throw std::invalid_argument("A square holds pawns of both colours");
     }
     if (U::CountOnes(white_) > kMaxPawns || U::CountOnes(black_) > kMaxPawns) {
-        throw std::invalid_argument("A side has more than " + std::to_string(kMaxPawns) +
-                                    " pawns");
+        throw std::invalid_argument("A side has more than " + std::to_string(kMaxPawns) + " pawns");
     }
 }
 
@@ -134,9 +133,8 @@ ExpertPosition ExpertPosition::After(ExpertMove move) const {
     }
     if (move.IsCapture()) {
         // En passant takes the pawn beside the capturer's start, behind the target square.
-        const int victim = move.Kind() == ExpertMoveKind::ENPASSANT
-                               ? (blackToMove_ ? to - 8 : to + 8)
-                               : to;
+        const int victim =
+            move.Kind() == ExpertMoveKind::ENPASSANT ? (blackToMove_ ? to - 8 : to + 8) : to;
         other &= ~U::GetMask(victim);
         key ^= kKeys.pawn[1 - colour][static_cast<std::size_t>(victim)];
     }

@@ -72,9 +72,8 @@ SearchResult ExpertSearch::Search(const ExpertPosition& root, const SearchLimits
     std::vector<std::jthread> helpers;
     helpers.reserve(workers_.size() - 1);
     for (std::size_t i = 1; i < workers_.size(); ++i) {
-        helpers.emplace_back([this, &root, i] {
-            workers_[i]->RunHelper(root, static_cast<int>(i));
-        });
+        helpers.emplace_back(
+            [this, &root, i] { workers_[i]->RunHelper(root, static_cast<int>(i)); });
     }
     SearchResult result = workers_[0]->RunMain(root, sink);
     Stop();

@@ -44,8 +44,7 @@ class ExpertSearch {
     // `sink` hears every finished iteration on the calling thread. Throws std::invalid_argument
     // for a limit of 0 (depth, nodes or movetime) or a depth over SearchWorker::kMaxDepth.
     [[nodiscard]] SearchResult Search(const ExpertPosition& root, const SearchLimits& limits,
-                                      const IterationSink& sink = {},
-                                      std::stop_token stop = {});
+                                      const IterationSink& sink = {}, std::stop_token stop = {});
 
     // From any thread, while Search runs.
     void Stop();

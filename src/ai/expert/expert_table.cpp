@@ -37,9 +37,8 @@ ExpertTable::ExpertTable(std::size_t megabytes) {
 
 void ExpertTable::Resize(std::size_t megabytes) {
     if (megabytes < kMinMegabytes || megabytes > kMaxMegabytes) {
-        throw std::invalid_argument("The table size must be from " +
-                                    std::to_string(kMinMegabytes) + " to " +
-                                    std::to_string(kMaxMegabytes) + " MB, not " +
+        throw std::invalid_argument("The table size must be from " + std::to_string(kMinMegabytes) +
+                                    " to " + std::to_string(kMaxMegabytes) + " MB, not " +
                                     std::to_string(megabytes));
     }
     const std::size_t count = megabytes * 1024 * 1024 / sizeof(Bucket);
@@ -54,7 +53,7 @@ void ExpertTable::Resize(std::size_t megabytes) {
 
 void ExpertTable::Clear() {
     for (Bucket& bucket : buckets_) {
-        for (Slot& slot : bucket.slots) {
+        for (Slot& slot : bucket.entries) {
             slot.keyXorData.store(0, std::memory_order_relaxed);
             slot.data.store(0, std::memory_order_relaxed);
         }
@@ -74,7 +73,7 @@ ExpertTable::Bucket& ExpertTable::BucketOf(std::uint64_t key) {
 }
 
 std::optional<ExpertTableEntry> ExpertTable::Probe(std::uint64_t key) const {
-    for (const Slot& slot : BucketOf(key).slots) {
+    for (const Slot& slot : BucketOf(key).entries) {
         const std::uint64_t data = slot.data.load(std::memory_order_relaxed);
         if ((slot.keyXorData.load(std::memory_order_relaxed) ^ data) == key && data != 0) {
             return Unpack(data);
@@ -85,9 +84,9 @@ std::optional<ExpertTableEntry> ExpertTable::Probe(std::uint64_t key) const {
 
 void ExpertTable::Store(std::uint64_t key, const ExpertTableEntry& entry) {
     Bucket& bucket = BucketOf(key);
-    Slot* victim = &bucket.slots[0];
+    Slot* victim = &bucket.entries[0];
     int victimWorth = 1 << 20;
-    for (Slot& slot : bucket.slots) {
+    for (Slot& slot : bucket.entries) {
         const std::uint64_t data = slot.data.load(std::memory_order_relaxed);
         if ((slot.keyXorData.load(std::memory_order_relaxed) ^ data) == key || data == 0) {
             // The same position: keep a deeper result unless the new one is exact.

@@ -52,7 +52,7 @@ class ExpertTable {
         std::atomic<std::uint64_t> data{0};
     };
     struct alignas(64) Bucket {
-        Slot slots[kEntriesPerBucket];
+        Slot entries[kEntriesPerBucket];
     };
 
     [[nodiscard]] const Bucket& BucketOf(std::uint64_t key) const;

@@ -12,9 +12,9 @@
 namespace quorvane {
 
 struct SearchLimits {
-    std::optional<int> depth;             // iterations, 1..kMaxDepth
-    std::optional<std::uint64_t> nodes;   // positions visited, at least 1
-    std::optional<std::int64_t> movetime; // milliseconds, at least 1
+    std::optional<int> depth = {};              // iterations, 1..kMaxDepth
+    std::optional<std::uint64_t> nodes = {};    // positions visited, at least 1
+    std::optional<std::int64_t> movetime = {};  // milliseconds, at least 1
 };
 
 // One finished iteration.

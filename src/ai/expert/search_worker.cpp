@@ -137,9 +137,8 @@ bool SearchWorker::Settled(const ExpertPosition& pos, int ply, int& score) const
     return false;
 }
 
-void SearchWorker::OrderMoves(const ExpertPosition& pos, ExpertMoveList& list,
-                              ExpertMove tableMove, int ply,
-                              std::array<int, kMaxExpertMoves>& keys) const {
+void SearchWorker::OrderMoves(const ExpertPosition& pos, ExpertMoveList& list, ExpertMove tableMove,
+                              int ply, std::array<int, kMaxExpertMoves>& keys) const {
     const bool black = pos.BlackToMove();
     const auto side = static_cast<std::size_t>(black ? 1 : 0);
     const auto& killers = killers_[static_cast<std::size_t>(ply)];
@@ -175,7 +174,8 @@ void SearchWorker::PickNext(ExpertMoveList& list, std::array<int, kMaxExpertMove
             best = i;
         }
     }
-    std::swap(list.moves[static_cast<std::size_t>(from)], list.moves[static_cast<std::size_t>(best)]);
+    std::swap(list.moves[static_cast<std::size_t>(from)],
+              list.moves[static_cast<std::size_t>(best)]);
     std::swap(keys[static_cast<std::size_t>(from)], keys[static_cast<std::size_t>(best)]);
 }
 
@@ -188,14 +188,14 @@ void SearchWorker::RewardQuiet(const ExpertPosition& pos, ExpertMove move, int d
     }
     auto& history = history_[static_cast<std::size_t>(pos.BlackToMove() ? 1 : 0)];
     const int bonus = std::min(depth * depth, 400);
-    AddToHistory(history[static_cast<std::size_t>(move.From())][static_cast<std::size_t>(move.To())],
-                 bonus);
+    AddToHistory(
+        history[static_cast<std::size_t>(move.From())][static_cast<std::size_t>(move.To())], bonus);
     for (int i = 0; i < triedCount; ++i) {
         const ExpertMove other = tried.moves[static_cast<std::size_t>(i)];
         if (!other.IsCapture() && other != move) {
-            AddToHistory(
-                history[static_cast<std::size_t>(other.From())][static_cast<std::size_t>(other.To())],
-                -bonus);
+            AddToHistory(history[static_cast<std::size_t>(other.From())]
+                                [static_cast<std::size_t>(other.To())],
+                         -bonus);
         }
     }
 }
@@ -246,8 +246,8 @@ int SearchWorker::Quiesce(const ExpertPosition& pos, int alpha, int beta, int pl
     int best = standPat;
     for (int i = 0; i < list.size; ++i) {
         PickNext(list, keys, i);
-        const int score = -Quiesce(pos.After(list.moves[static_cast<std::size_t>(i)]), -beta,
-                                   -alpha, ply + 1);
+        const int score =
+            -Quiesce(pos.After(list.moves[static_cast<std::size_t>(i)]), -beta, -alpha, ply + 1);
         if (shared_.stop.load(std::memory_order_relaxed)) {
             return 0;
         }
@@ -331,8 +331,8 @@ int SearchWorker::Search(const ExpertPosition& pos, int alpha, int beta, int dep
         } else {
             const auto& killers = killers_[p];
             int reduction = 0;
-            if (depth >= 3 && i >= 3 && !move.IsCapture() && extension == 0 &&
-                move != killers[0] && move != killers[1]) {
+            if (depth >= 3 && i >= 3 && !move.IsCapture() && extension == 0 && move != killers[0] &&
+                move != killers[1]) {
                 reduction = std::min(i >= 8 ? 2 : 1, newDepth - 1);
             }
             score = -Search(child, -alpha - 1, -alpha, newDepth - reduction, ply + 1, false);
@@ -363,7 +363,7 @@ int SearchWorker::Search(const ExpertPosition& pos, int alpha, int beta, int dep
             }
         }
     }
-    const ExpertBound bound = best >= beta           ? ExpertBound::LOWER
+    const ExpertBound bound = best >= beta          ? ExpertBound::LOWER
                               : best > alphaAtEntry ? ExpertBound::EXACT
                                                     : ExpertBound::UPPER;
     table.Store(pos.Key(), ExpertTableEntry{bestMove, ToTable(best, ply), depth, bound});

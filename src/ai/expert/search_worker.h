@@ -61,8 +61,8 @@ class SearchWorker {
     // A score settled without searching: the game is over, or the rules decide it at once.
     [[nodiscard]] bool Settled(const ExpertPosition& pos, int ply, int& score) const;
     [[nodiscard]] int StaticScore(const ExpertPosition& pos) const;
-    void OrderMoves(const ExpertPosition& pos, ExpertMoveList& list, ExpertMove tableMove,
-                    int ply, std::array<int, kMaxExpertMoves>& keys) const;
+    void OrderMoves(const ExpertPosition& pos, ExpertMoveList& list, ExpertMove tableMove, int ply,
+                    std::array<int, kMaxExpertMoves>& keys) const;
     static void PickNext(ExpertMoveList& list, std::array<int, kMaxExpertMoves>& keys, int from);
     void RewardQuiet(const ExpertPosition& pos, ExpertMove move, int depth, int ply,
                      const ExpertMoveList& tried, int triedCount);
