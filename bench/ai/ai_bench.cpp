@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,13 @@ struct Search {
     TTable::Stats stats;
 };
 
-Search SearchOnce(Difficulty difficulty, const BoardState& position, std::uint64_t seed) {
+Search SearchOnce(Difficulty difficulty, const BoardState& position, std::uint64_t seed,
+                  bool orderBelowRoot = true) {
     Engine engine;
     engine.SetBoard(position);
     AIPlayer player(Player::PlayerNum::TWO, Player::PlayerType::AI, position.BlacksTurn, engine,
                     Profile::Instance(difficulty, engine), seed);
+    player.SetOrderBelowRoot(orderBelowRoot);
     const std::vector<Move> moves = engine.GetAllMoves(position.BlacksTurn);
     const auto start = Clock::now();
     const Move move = player.FindBest(moves);
@@ -119,6 +122,59 @@ void MoveTimes(benchmark::State& state) {
     ReportSpread(state, millis);
 }
 
+// 300 positions of every stage of a game, from seeded random play (the game still going on).
+std::vector<BoardState> PlayoutPositions() {
+    std::mt19937_64 random(20261223);
+    std::vector<BoardState> positions;
+    Engine engine;
+    while (positions.size() < 300) {
+        engine.NewGame();
+        const int plies = static_cast<int>(random() % 40);
+        for (int i = 0; i < plies && engine.GameOver() == Engine::RESULT_GAME_NOT_OVER; ++i) {
+            const std::vector<Move> moves = engine.GetAllMoves(engine.GetBoardState().BlacksTurn);
+            engine.MakeMove(moves[random() % moves.size()]);
+        }
+        if (engine.GameOver() == Engine::RESULT_GAME_NOT_OVER) {
+            positions.push_back(engine.GetBoardState());
+        }
+    }
+    return positions;
+}
+
+// Each level over the fixed positions above and the positions of ChooseMove, a new player per
+// search; the median and the worst move. A position's time is the best of the iterations: on a
+// shared machine a single time mostly measures who else was running. The second argument turns
+// the ordering below the root off (0) for the side-by-side figure.
+void PlayoutMoveTimes(benchmark::State& state) {
+    const auto difficulty = static_cast<Difficulty>(state.range(0));
+    const bool ordered = state.range(1) != 0;
+    std::vector<BoardState> positions = PlayoutPositions();
+    for (const BenchPosition& bench : kPositions) {
+        positions.push_back(ParsePosition(bench.text));
+    }
+    std::vector<double> millis(positions.size(), 1e300);
+    std::uint64_t nodes = 0;
+    std::uint64_t worstNodes = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            // The same seed each time: the same search, so the best time is that search's.
+            const Search search = SearchOnce(difficulty, positions[i], i + 1, ordered);
+            seconds += search.seconds;
+            millis[i] = std::min(millis[i], search.seconds * 1000);
+            nodes += search.nodes;
+            worstNodes = std::max(worstNodes, search.nodes);
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetLabel(std::string(DisplayName(difficulty)) + (ordered ? ", ordered" : ", unordered") +
+                   ", " + std::to_string(positions.size()) + " positions");
+    const double searches = static_cast<double>(positions.size()) * state.iterations();
+    ReportSpread(state, millis);
+    state.counters["nodes/move"] = static_cast<double>(nodes) / searches;
+    state.counters["worst_nodes"] = static_cast<double>(worstNodes);
+}
+
 // One seeded game of the level against itself; appends the time of every move.
 double PlayGame(Difficulty difficulty, std::uint64_t seed, std::vector<double>& millis) {
     Engine engine;
@@ -165,6 +221,11 @@ BENCHMARK(ChooseMove)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveTimes)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayoutMoveTimes)
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(GameMoves)->DenseRange(0, 2)->Iterations(40)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 

@@ -1,14 +1,18 @@
-// Speed of the rules engine: perft through the engine's own operations, making and undoing
-// moves, and the outcome test.
+// Speed of the rules engine: perft through the engine's own operations (on one thread and
+// shared out), beside the setwise yardstick of setwise_perft.h on the same positions; making and
+// undoing moves, and the outcome test.
 
 #include <benchmark/benchmark.h>
 
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "rules/engine.h"
+#include "rules/parallel_perft.h"
 #include "rules/perft.h"
 #include "rules/position_text.h"
+#include "setwise_perft.h"
 
 namespace quorvane {
 namespace {
@@ -34,7 +38,60 @@ void RunPerft(benchmark::State& state, std::string_view position) {
 void BM_PerftStart(benchmark::State& state) {
     RunPerft(state, kStartPosition);
 }
-BENCHMARK(BM_PerftStart)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerftStart)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The yardstick on the same position; it must agree with the engine's count to be a yardstick.
+void RunSetwise(benchmark::State& state, std::string_view text) {
+    const BoardState position = ParsePosition(text);
+    const setwise::Position p{position.WhitePawns, position.BlackPawns,
+                              position.EP.Available() ? position.EP.GetMask() : 0,
+                              position.BlacksTurn};
+    const int depth = static_cast<int>(state.range(0));
+    Engine engine;
+    engine.SetBoard(position);
+    const std::uint64_t expected = Perft(engine).Count(depth);
+    std::uint64_t nodes = 0;
+    for (auto _ : state) {
+        nodes = setwise::Count(p, depth);
+        benchmark::DoNotOptimize(nodes);
+    }
+    if (nodes != expected) {
+        state.SkipWithError("the setwise count differs from the engine's");
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+}
+
+void BM_SetwisePerftStart(benchmark::State& state) {
+    RunSetwise(state, kStartPosition);
+}
+BENCHMARK(BM_SetwisePerftStart)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void BM_SetwisePerftOpenPosition(benchmark::State& state) {
+    RunSetwise(state, kOpenPosition);
+}
+BENCHMARK(BM_SetwisePerftOpenPosition)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// perft --threads N: the start at depth 8, shared out; wall time, as the user waits for it.
+void BM_ParallelPerftStart(benchmark::State& state) {
+    const BoardState root = ParsePosition(kStartPosition);
+    const int threads = static_cast<int>(state.range(0));
+    std::uint64_t nodes = 0;
+    for (auto _ : state) {
+        nodes = ParallelPerft::Run(root, 8, threads, false).nodes;
+        benchmark::DoNotOptimize(nodes);
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ParallelPerftStart)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(15)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PerftLockedCentre(benchmark::State& state) {
     RunPerft(state, kLockedCentre);

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ai/move_order.h"
 #include "platform/log.h"
-#include "rules/pawn_move.h"
 
 namespace quorvane {
 
@@ -50,9 +50,6 @@ AIPlayer::AIPlayer(PlayerNum num, PlayerType type, bool isBlack, Engine& engine,
       evaluator_(profile_->GetEvaluator()),
       lookup_(profile_->CacheCapacity(), maxDepth_),
       moveLists_(static_cast<std::size_t>(maxDepth_) + 1) {
-    for (std::vector<Move>& list : moveLists_) {
-        list.reserve(kMovesPerPosition);
-    }
     ties_.reserve(kMovesPerPosition);
 }
 
@@ -65,9 +62,7 @@ void AIPlayer::Play() {
 }
 
 void AIPlayer::PlayAsync() {
-    if (worker_.joinable()) {
-        worker_.join();
-    }
+    WaitForWorker();
     worker_ = std::jthread([this](std::stop_token stop) {
         try {
             RunTurn(std::move(stop));
@@ -83,8 +78,12 @@ void AIPlayer::Stop() {
         return;
     }
     worker_.request_stop();
-    // From the search thread itself (a handler) the stop is all that can be done.
-    if (worker_.get_id() != std::this_thread::get_id()) {
+    WaitForWorker();
+}
+
+void AIPlayer::WaitForWorker() {
+    // From the search thread itself (a handler) there is nothing to wait for.
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) {
         worker_.join();
     }
 }
@@ -92,7 +91,7 @@ void AIPlayer::Stop() {
 void AIPlayer::RunTurn(std::stop_token stop) {
     stop_ = std::move(stop);
     const std::vector<Move> moves = engine_.GetAllMoves(IsBlack);
-    const ScoredMove best = moves.empty() ? ScoredMove{} : FindBestScored(moves);
+    const ScoredMove best = moves.empty() ? ScoredMove{} : Search(moves);
     if (Stopped()) {
         return;
     }
@@ -106,12 +105,19 @@ void AIPlayer::RunTurn(std::stop_token stop) {
 Move AIPlayer::FindBest(const std::vector<Move>& moves) {
     const ScoredMove best = FindBestScored(moves);
     if (!best.move) {
-        throw std::logic_error(Stopped() ? "The search was stopped" : "The game is over");
+        throw std::logic_error("The game is over");
     }
     return *best.move;
 }
 
 AIPlayer::ScoredMove AIPlayer::FindBestScored(const std::vector<Move>& moves) {
+    WaitForWorker();
+    // A token without a source: nothing can stop this search, whatever stopped an earlier one.
+    stop_ = std::stop_token{};
+    return Search(moves);
+}
+
+AIPlayer::ScoredMove AIPlayer::Search(const std::vector<Move>& moves) {
     if (moves.empty()) {
         throw std::invalid_argument("No moves in the list");
     }
@@ -130,16 +136,17 @@ float AIPlayer::DepthBonus(int depth) const {
 AIPlayer::ScoredMove AIPlayer::SearchRoot() {
     const BoardState& root = engine_.GetBoardState();
     ++nodes_;
+    ties_.clear();
     if (engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
         return Leaf(root, maxDepth_, IsBlack);
     }
-    std::vector<Move>& moves = MovesAt(maxDepth_);
-    GenerateMoves(root, IsBlack, moves);
+    MoveList& moves = MovesAt(maxDepth_);
+    moves.clear();
+    engine_.AppendAllMoves(IsBlack, moves);
     if (moves.empty()) {
         return Leaf(root, maxDepth_, IsBlack);
     }
     int best = std::numeric_limits<int>::min();
-    ties_.clear();
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const int low = i == 0 ? kLowestScore : best - 1;
         engine_.MakeMove(moves[i]);
@@ -147,6 +154,7 @@ AIPlayer::ScoredMove AIPlayer::SearchRoot() {
             Negamax(engine_.GetBoardState(), maxDepth_ - 1, -kHighestScore, -low, !IsBlack);
         engine_.UndoMove();
         if (Stopped()) {
+            ties_.clear();
             return {};
         }
         const int score = -child.score;
@@ -177,10 +185,14 @@ AIPlayer::ScoredMove AIPlayer::Negamax(const BoardState& position, int depth, in
     if (depth == 0 || engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
         return Leaf(position, depth, isBlack);
     }
-    std::vector<Move>& moves = MovesAt(depth);
-    GenerateMoves(position, isBlack, moves);
+    MoveList& moves = MovesAt(depth);
+    moves.clear();
+    engine_.AppendAllMoves(isBlack, moves);
     if (moves.empty()) {
         return Leaf(position, depth, isBlack);
+    }
+    if (orderBelowRoot_) {
+        OrderForSearch(moves.view());
     }
     // The first of equal moves stands: below the root only the score matters.
     ScoredMove best{std::nullopt, std::numeric_limits<int>::min()};
@@ -234,20 +246,23 @@ AIPlayer::ScoredMove AIPlayer::Leaf(const BoardState& position, int depth, bool 
     return {std::nullopt, isBlack ? -score : score};
 }
 
-std::vector<Move>& AIPlayer::MovesAt(int depth) {
+std::vector<Move> AIPlayer::TiedRootMoves() const {
+    std::vector<Move> tied;
+    const MoveList& rootMoves = moveLists_[static_cast<std::size_t>(maxDepth_)];
+    for (const std::size_t i : ties_) {
+        tied.push_back(rootMoves[i]);
+    }
+    return tied;
+}
+
+MoveList& AIPlayer::MovesAt(int depth) {
     const auto index = static_cast<std::size_t>(depth);
     if (index >= moveLists_.size()) {
-        // Only a caller asking for more than the profile's depth gets here, before recursing.
+        // Only a caller asking for more than the profile's depth gets here, before recursing,
+        // while no list is in use.
         moveLists_.resize(index + 1);
     }
     return moveLists_[index];
-}
-
-// The engine's move list, written into a reused list instead of a new one.
-void AIPlayer::GenerateMoves(const BoardState& position, bool isBlack, std::vector<Move>& out) {
-    out.clear();
-    PawnMove::Instance(isBlack).AppendAllMoves(position.WhitePawns, position.BlackPawns,
-                                               position.EP, out);
 }
 
 }  // namespace quorvane

@@ -26,6 +26,7 @@
 #include "rules/board_state.h"
 #include "rules/engine.h"
 #include "rules/move.h"
+#include "rules/move_list.h"
 
 namespace quorvane {
 
@@ -52,39 +53,55 @@ class AIPlayer final : public Player {
     // Plays on the player's own thread and returns at once. Waits first for a previous
     // search of this player to end.
     void PlayAsync() override;
-    // Asks a running search to stop and waits for its thread; nothing is announced after the
-    // stop. Returns at once when no search thread exists.
-    void Stop();
+    // Asks the search on the player's thread to stop and waits for it; nothing is announced
+    // after the stop. Returns at once when no search thread exists. The stop belongs to that one
+    // search: a later Play, PlayAsync or FindBest searches normally.
+    void Stop() override;
 
-    // The move the search chooses in the engine's current position for this side. Throws
-    // std::invalid_argument("No moves in the list") for an empty list, std::logic_error when the
-    // game in the engine is already over.
+    // The move the search chooses in the engine's current position for this side, searched on
+    // the calling thread after any search on the player's thread has ended (Stop does not reach
+    // it). Throws std::invalid_argument("No moves in the
+    // list") for an empty list, std::logic_error when the game in the engine is already over.
     [[nodiscard]] Move FindBest(const std::vector<Move>& moves);
     // FindBest with the root score (from this side's point of view); the move is none when the
-    // game is over or the search was stopped.
+    // game is over.
     [[nodiscard]] ScoredMove FindBestScored(const std::vector<Move>& moves);
 
     // position must be the engine's live position, isBlack the side to move in it.
     [[nodiscard]] ScoredMove Negamax(const BoardState& position, int depth, int low, int hi,
                                      bool isBlack);
 
+    // Below the root, captures and the most advanced pushes are searched first (move_order.h);
+    // on by default. The root keeps the generator's order either way, so the moves that tie and
+    // the seed's pick among them do not depend on it. Off, the search visits every node in
+    // generation order: for comparisons. Set it only while no search runs.
+    void SetOrderBelowRoot(bool order) { orderBelowRoot_ = order; }
+    [[nodiscard]] bool OrderBelowRoot() const { return orderBelowRoot_; }
+
     [[nodiscard]] const TTable& lookup() const { return lookup_; }
     [[nodiscard]] const Profile& profile() const { return *profile_; }
     [[nodiscard]] int maxDepth() const { return maxDepth_; }
+    // The root moves that reached the best score in the latest search, in generation order;
+    // the chosen move is one of them. Empty when that search was stopped or had no move to
+    // choose. Read it only while no search runs.
+    [[nodiscard]] std::vector<Move> TiedRootMoves() const;
     // Positions visited by the latest FindBest. Read it only while no search runs.
     [[nodiscard]] std::uint64_t Nodes() const { return nodes_; }
     // 1 - (maxDepth - depth) / maxDepth in 32-bit float: 0 at the leaves, 1 at the root.
     [[nodiscard]] float DepthBonus(int depth) const;
 
   private:
+    // Joins the player's search thread unless called from it.
+    void WaitForWorker();
     void RunTurn(std::stop_token stop);
+    // The search under the stop state in stop_; the move is none when it was stopped.
+    [[nodiscard]] ScoredMove Search(const std::vector<Move>& moves);
     [[nodiscard]] ScoredMove SearchRoot();
     [[nodiscard]] std::optional<int> Probe(const BoardState& position, int depth, int& low,
                                            int& hi);
     [[nodiscard]] ScoredMove Leaf(const BoardState& position, int depth, bool isBlack);
-    [[nodiscard]] std::vector<Move>& MovesAt(int depth);
+    [[nodiscard]] MoveList& MovesAt(int depth);
     [[nodiscard]] bool Stopped() const { return stop_.stop_requested(); }
-    static void GenerateMoves(const BoardState& position, bool isBlack, std::vector<Move>& out);
 
     Engine& engine_;
     std::unique_ptr<Profile> profile_;
@@ -93,9 +110,11 @@ class AIPlayer final : public Player {
     Evaluator& evaluator_;
     TTable lookup_;
     std::uint64_t nodes_ = 0;
+    // The running search's stop state, set afresh by every search.
     std::stop_token stop_;
+    bool orderBelowRoot_ = true;
     // One reused list per remaining depth, so the search does not allocate per node.
-    std::vector<std::vector<Move>> moveLists_;
+    std::vector<MoveList> moveLists_;
     std::vector<std::size_t> ties_;
     // Last member: destroyed first, though the destructor has already joined it.
     std::jthread worker_;

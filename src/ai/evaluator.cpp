@@ -1,6 +1,8 @@
 #include "ai/evaluator.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "ai/evaluator_easy.h"
 #include "ai/evaluator_hard.h"
@@ -66,21 +68,38 @@ int RankTerms(const Self& weights, Bitboard white, Bitboard black, Bitboard whit
     return s;
 }
 
+// The files holding two or more pawns, as a byte (a-file the high bit), from the whole set at
+// once: ranks are folded pairwise, keeping for each file whether one pawn and whether two were
+// seen among the ranks folded so far.
+[[nodiscard]] constexpr std::uint64_t StackedFiles(Bitboard pawns) {
+    const Bitboard one1 = pawns | (pawns >> 8);
+    const Bitboard two1 = pawns & (pawns >> 8);
+    const Bitboard one2 = one1 | (one1 >> 16);
+    const Bitboard two2 = two1 | (two1 >> 16) | (one1 & (one1 >> 16));
+    const Bitboard two3 = two2 | (two2 >> 32) | (one2 & (one2 >> 32));
+    return two3 & 0xFF;
+}
+
+static_assert(StackedFiles(BitBoardUtils::SecondRank) == 0);
+static_assert(StackedFiles(BitBoardUtils::AFile) == 0x80);
+static_assert(StackedFiles(0x0100000000000001ULL) == 0x01);  // h1 and h8
+
+// Each stacked file costs its penalty once per pawn on it; files with one pawn cost nothing.
+template <typename Self>
+int StackedPenalty(const Self& weights, Bitboard pawns) {
+    int penalty = 0;
+    for (std::uint64_t files = StackedFiles(pawns); files != 0; files &= files - 1) {
+        const int bit = std::countr_zero(files);
+        const int file = 7 - bit;  // the a-file is the high bit of a rank
+        const Bitboard column = BitBoardUtils::HFile << bit;
+        penalty += weights.GetStackedPawnPenalty(file) * Utils::CountOnes(pawns & column);
+    }
+    return penalty;
+}
+
 template <typename Self>
 int StackedPawnTerms(const Self& weights, Bitboard white, Bitboard black) {
-    const std::array<int, 8> whites = Utils::GetOwnPawnCountPerFile(white);
-    const std::array<int, 8> blacks = Utils::GetOwnPawnCountPerFile(black);
-    int s = 0;
-    for (int file = 0; file < 8; ++file) {
-        const int penalty = weights.GetStackedPawnPenalty(file);
-        if (const int count = whites[static_cast<std::size_t>(file)]; count >= 2) {
-            s -= penalty * count;
-        }
-        if (const int count = blacks[static_cast<std::size_t>(file)]; count >= 2) {
-            s += penalty * count;
-        }
-    }
-    return s;
+    return StackedPenalty(weights, black) - StackedPenalty(weights, white);
 }
 
 template <typename Self>

@@ -45,6 +45,9 @@ class Player {
     virtual void Play() {}
     // Throws std::logic_error("not implemented"): only the computer plays by itself.
     virtual void PlayAsync();
+    // Ends this seat's thinking and waits for it; nothing is announced afterwards. A plain
+    // player never thinks, so there is nothing to stop.
+    virtual void Stop() {}
 
   protected:
     Player(PlayerNum num, PlayerType type, bool isBlack, quorvane::Difficulty difficulty)

@@ -1,5 +1,8 @@
 #include <QApplication>
 
+#include "app/ads_control.h"
+#include "app/app_services.h"
+#include "app/legal_control.h"
 #include "app/main_window.h"
 #include "platform/app_data_folder.h"
 #include "platform/app_log_sink.h"
@@ -8,10 +11,16 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvane");
     QApplication::setOrganizationName("Quorvane");
-    quorvane::InstallAppLogSink(quorvane::AppDataFolder());
+    QApplication::setApplicationVersion(QUORVANE_VERSION);
+    const QString dataFolder = quorvane::AppDataFolder();
+    quorvane::InstallAppLogSink(dataFolder);
 
-    quorvane::MainWindow window;
-    window.StartGame(false, quorvane::Difficulty::DIFFICULTY_MEDIUM);
+    quorvane::AppServices services(quorvane::AppServices::ProductionParts(dataFolder));
+    quorvane::AdsControl ads(services.ads());
+    quorvane::MainWindow window(services, ads, [&services] {
+        return std::make_unique<quorvane::LegalControl>(services.legal());
+    });
+    services.frameLoop().Start();
     window.show();
     return QApplication::exec();
 }

@@ -1,131 +1,191 @@
 #include "app/main_window.h"
 
-#include <QLabel>
-#include <QPushButton>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QIcon>
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/new_game_dialog.h"
-#include "play/board.h"
-#include "play/game.h"
+#include "app/app_services.h"
+#include "platform/frame_loop.h"
+#include "platform/scene.h"
+#include "platform/settings_store.h"
+#include "play/dispatcher.h"
+#include "play/game_board_controller.h"
+#include "play/game_element.h"
+#include "play/game_recorder.h"
 #include "play/hint_controller.h"
+#include "play/resume_store.h"
+#include "progress/achievement_notifier.h"
+#include "progress/achievements_page_controller.h"
+#include "progress/achievenment_list_ingame.h"
+#include "shell/ignore_ui_raycast_when_inactive.h"
+#include "shell/loading_controller.h"
+#include "shell/navigator.h"
+#include "shell/options_controller.h"
+#include "shell/page_bindings.h"
+#include "shell/statistics_page_controller.h"
+#include "shell/title_controller.h"
+#include "ui_achievements_page.h"
+#include "ui_game_board_page.h"
+#include "ui_help_page.h"
+#include "ui_loading_page.h"
+#include "ui_options_page.h"
+#include "ui_statistics_page.h"
+#include "ui_title_page.h"
 
 namespace quorvane {
 namespace {
 
-QLabel* MakeCaption(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
+template <class Design>
+QWidget* MakePage(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    Design design;
+    design.setupUi(page);
+    // Pages fill the scene; the style sheet paints their ground.
+    page->setAttribute(Qt::WA_StyledBackground);
+    return page;
+}
+
+QString StyleSheet() {
+    QFile file(":/style/quorvane.qss");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(AppServices& services, AdvertControl& ads, ConsentFactory makeLegal,
+                       QWidget* parent)
     : QMainWindow(parent),
-      loop_(clock_, this),
-      board_(new Board(loop_)),
-      upText_(nullptr),
-      downText_(nullptr),
-      status_(nullptr),
-      newGame_(nullptr),
-      hintButton_(nullptr) {
-    setWindowTitle(tr("Quorvane"));
-    auto* page = new QWidget(this);
-    page->setObjectName("GameBoardPage");
-    upText_ = MakeCaption("UpColor", page);
-    downText_ = MakeCaption("DownColor", page);
-    status_ = new QLabel(page);
-    status_->setObjectName("DownStatus");
-    status_->setAlignment(Qt::AlignCenter);
-    newGame_ = new QPushButton(tr("New game"), page);
-    newGame_->setObjectName("NewGame");
-    hintButton_ = new QPushButton(tr("Hint"), page);
-    hintButton_->setObjectName("Hint");
-    board_->setParent(page);
-    board_->setObjectName("Board");
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(upText_);
-    layout->addWidget(board_, 1);
-    layout->addWidget(downText_);
-    layout->addWidget(status_);
-    layout->addWidget(newGame_, 0, Qt::AlignHCenter);
-    layout->addWidget(hintButton_, 0, Qt::AlignHCenter);
-    setCentralWidget(page);
-    resize(560, 700);
-
-    game_ = std::make_unique<Game>(*board_);
-    // Before the first game subscribes to the board, so a tap clears the hint first.
-    hint_ = std::make_unique<HintController>(*game_, *board_);
-    connect(hintButton_, &QPushButton::clicked, this, [this] { hint_->RequestHint(); });
-    connect(new QShortcut(Qt::Key_H, this), &QShortcut::activated, this,
-            [this] { hint_->RequestHint(); });
-    (void)game_->TurnChanged.Subscribe(
-        [this](Game&, const TurnChangeEventArgs& e) { OnTurnChanged(e); });
-    (void)game_->GameFinished.Subscribe(
-        [this](Game&, const GameFinishedEventArgs& e) { OnGameFinished(e); });
-    (void)loop_.AddFrameStep(*page, [this] { game_->FrameStep(); });
-    connect(newGame_, &QPushButton::clicked, this, &MainWindow::AskForNewGame);
-    loop_.Start();
+      services_(services),
+      ads_(ads),
+      makeLegal_(std::move(makeLegal)),
+      resume_(std::make_unique<ResumeStore>(services.settings())) {
+    setWindowTitle("Quorvane");
+    setWindowIcon(QIcon(":/art/icon.svg"));
+    setStyleSheet(StyleSheet());
+    // The consent dialog and the adverts are shown over this window; the banner docks at its
+    // bottom edge.
+    services_.SetWindow(this);
+    BuildScene();
+    BuildAchievements();
+    BuildControllers();
+    resize(560, 800);
+    RestoreGeometry();
 }
 
-// The controller goes first: it joins the computer's search while the board still exists.
+// The registry outlives the window; it must not announce into pop-ups that are gone.
 MainWindow::~MainWindow() {
-    hint_.reset();
-    game_.reset();
+    services_.achievements().SetStack(nullptr);
+    services_.SetWindow(nullptr);
 }
 
-void MainWindow::StartGame(bool playBlack, Difficulty difficulty) {
-    playBlack_ = playBlack;
-    difficulty_ = difficulty;
-    game_->NewGameInit(playBlack, difficulty);
-    upText_->setText(playBlack ? tr("AI (White)") : tr("AI (Black)"));
-    downText_->setText(playBlack ? tr("You (Black)") : tr("You (White)"));
+void MainWindow::BuildScene() {
+    auto* scene = new QWidget(this);
+    scene->setObjectName("Scene");
+    scene->setAttribute(Qt::WA_StyledBackground);
+    pages_ = new QWidget(scene);
+    pages_->setObjectName("Pages");
+    auto* stack = new QGridLayout(pages_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    // Every page lies in the same place; the loading page on top of the title page.
+    for (QWidget* page :
+         {MakePage<Ui::TitlePage>(pages_), MakePage<Ui::OptionsPage>(pages_),
+          MakePage<Ui::GameBoardPage>(pages_), MakePage<Ui::HelpPage>(pages_),
+          MakePage<Ui::AchievementsPage>(pages_), MakePage<Ui::StatisticsPage>(pages_),
+          MakePage<Ui::LoadingPage>(pages_)}) {
+        stack->addWidget(page, 0, 0);
+    }
+
+    auto* layout = new QVBoxLayout(scene);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pages_, 1);
+    setCentralWidget(scene);
 }
 
-void MainWindow::AskForNewGame() {
-    NewGameDialog dialog(playBlack_, difficulty_, this);
-    if (dialog.exec() == QDialog::Accepted) {
-        StartGame(dialog.playBlack(), dialog.difficulty());
+void MainWindow::BuildAchievements() {
+    QWidget& holder = FindByPath(page("AchievementsPage"), "AchievementsContent");
+    achievementsPage_ =
+        new AchievementsPageController(services_.achievements(), services_.frameLoop(), &holder);
+    holder.layout()->addWidget(achievementsPage_);
+    // The pop-ups lie over every page, the banner excepted.
+    services_.achievements().SetStack(
+        new AchievementNotifier(services_.achievements(), services_.frameLoop(), pages_));
+    (void)new AchievenmentListIngame(services_.achievements(), services_.frameLoop(), this);
+}
+
+void MainWindow::BuildControllers() {
+    gameElement_ = &FindByName<GameElement>(*pages_, "Game");
+    FrameLoop& loop = services_.frameLoop();
+    SettingsStore& settings = services_.settings();
+    gameElement_->Attach(loop, Dispatcher::Instance());
+    // Taps on the board count only while the game page is shown.
+    new IgnoreUiRaycastWhenInactive(*gameElement_);
+    recorder_ = std::make_unique<GameRecorder>(gameElement_->game(), *resume_);
+    // Before the first game subscribes to the board, so that a tap clears the hint first.
+    hint_ = std::make_unique<HintController>(gameElement_->game(), gameElement_->board());
+    const auto askForHint = [this] { hint_->RequestHint(); };
+    connect(&FindByName<QAbstractButton>(page("GameBoardPage"), "Hint"), &QAbstractButton::clicked,
+            this, askForHint);
+    connect(new QShortcut(Qt::Key_H, &page("GameBoardPage")), &QShortcut::activated, this,
+            askForHint);
+
+    new LoadingController(page("LoadingPage"));
+    new TitleController(page("TitlePage"), loop, services_.newWizard());
+    auto* options = new OptionsController(page("OptionsPage"), settings);
+    new GameBoardController(page("GameBoardPage"), services_.tracker());
+    Stats& stats = services_.stats();
+    new StatisticsPageController(
+        page("StatisticsPage"),
+        [&stats](const QString& key) { return stats.Counter(key.toStdString()); },
+        [&stats] {
+            return StatisticsTotals{stats.GamesCompleted(), stats.GamesWon(), stats.GamesLost(),
+                                    stats.GamesDrawn()};
+        });
+
+    AchievementsPageController* achievements = achievementsPage_;
+    navigator_ =
+        new Navigator(*pages_, Navigator::Services{loop, services_.tracker(), ads_,
+                                                   services_.newWizard(), *resume_, makeLegal_,
+                                                   [achievements] { achievements->ShowIntro(); }});
+    BindPageControls(*this, *navigator_, *options);
+}
+
+QWidget& MainWindow::page(const char* name) const {
+    return FindByPath(*pages_, name);
+}
+
+Game& MainWindow::game() const {
+    return gameElement_->game();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The pages have had their own first show (children first); now the start-up may begin.
+    if (!started_) {
+        started_ = true;
+        navigator_->StartAsync();
     }
 }
 
-void MainWindow::OnTurnChanged(const TurnChangeEventArgs& e) {
-    hintButton_->setEnabled(!e.isAIsTurn);
-    status_->setText(e.isAIsTurn ? QString::fromStdString(e.statusText) + tr(" — thinking…")
-                                 : QString::fromStdString(e.statusText));
+void MainWindow::closeEvent(QCloseEvent* event) {
+    SaveGeometry();
+    QMainWindow::closeEvent(event);
 }
 
-void MainWindow::OnGameFinished(const GameFinishedEventArgs& e) {
-    if (e.isPostGameInteraction) {
-        return;
+void MainWindow::RestoreGeometry() {
+    const QString stored = services_.settings().GetString(KEY_WINDOW_GEOMETRY, QString());
+    if (!stored.isEmpty()) {
+        (void)restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
     }
-    upText_->setText(QString::fromStdString(e.statusText));
-    status_->setText(HowTheGameEnded(e));
 }
 
-QString MainWindow::HowTheGameEnded(const GameFinishedEventArgs& e) {
-    if (e.result != Engine::RESULT_WHITE_WINS && e.result != Engine::RESULT_BLACK_WINS) {
-        return tr("Neither side can move.");
-    }
-    const QString winner = e.result == Engine::RESULT_WHITE_WINS ? tr("White") : tr("Black");
-    switch (e.winMethod) {
-        case Engine::WinMethod::ELIMINATION:
-            return tr("%1 took every enemy pawn.").arg(winner);
-        case Engine::WinMethod::LAST_RANK_REACHED:
-            return tr("%1 reached the last rank.").arg(winner);
-        case Engine::WinMethod::NO_MOVES:
-            return tr("%1 wins: the other side has no move.").arg(winner);
-        case Engine::WinMethod::NONE:
-            break;
-    }
-    return tr("%1 wins.").arg(winner);
+void MainWindow::SaveGeometry() {
+    services_.settings().SetString(KEY_WINDOW_GEOMETRY,
+                                   QString::fromLatin1(saveGeometry().toBase64()));
+    (void)services_.settings().Save();
 }
 
 }  // namespace quorvane

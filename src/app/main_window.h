@@ -1,60 +1,78 @@
 #pragma once
-// The application window: the board between the computer's caption (top) and the user's
-// caption (bottom), the turn status, and a control for a new game.
+// The application window: the scene of pages ("LoadingPage", "TitlePage", "OptionsPage",
+// "GameBoardPage", "HelpPage", "AchievementsPage", "StatisticsPage", each from its own design
+// file) stacked in one place (the banner advert docks at the bottom edge), the achievement pop-ups
+// over whatever page is shown, and the navigator ("NavigationManager"), which runs the
+// start-up sequence when the window is first shown.
 //
-// The window owns the frame loop, the board and the game controller; closing it stops the
-// computer's search and joins it before anything is torn down.
+// The window owns its pages and their controllers; the services it is given must outlive it.
+// It remembers its size and position in the settings store. Main thread only.
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
-
-#include "ai/difficulty.h"
-#include "platform/event.h"
-#include "platform/frame_loop.h"
-#include "platform/steady_clock.h"
-
-class QLabel;
-class QPushButton;
 
 namespace quorvane {
 
-class Board;
+class AchievementsPageController;
+class AdvertControl;
+class AppServices;
+class ConsentControl;
+class FrameLoop;
 class Game;
+class GameElement;
+class GameRecorder;
 class HintController;
-struct GameFinishedEventArgs;
-struct TurnChangeEventArgs;
+class Navigator;
+class NewWizard;
+class ResumeStore;
+class SettingsStore;
+class Tracker;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    static constexpr const char* KEY_WINDOW_GEOMETRY = "window_geometry";
+
+    using ConsentFactory = std::function<std::unique_ptr<ConsentControl>()>;
+
+    // The advert controller and the consent handlers it makes stand in for outside packages.
+    MainWindow(AppServices& services, AdvertControl& ads, ConsentFactory makeLegal,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    void StartGame(bool playBlack, Difficulty difficulty);
-    [[nodiscard]] Game& game() { return *game_; }
-    [[nodiscard]] Board& board() { return *board_; }
-    [[nodiscard]] FrameLoop& frameLoop() { return loop_; }
-    [[nodiscard]] HintController& hint() { return *hint_; }
+    [[nodiscard]] Navigator& navigator() const { return *navigator_; }
+    [[nodiscard]] Game& game() const;
+    [[nodiscard]] GameElement& gameElement() const { return *gameElement_; }
+    [[nodiscard]] HintController& hint() const { return *hint_; }
+    [[nodiscard]] QWidget& page(const char* name) const;
+    [[nodiscard]] AchievementsPageController& achievementsPage() const {
+        return *achievementsPage_;
+    }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
-    void AskForNewGame();
-    void OnTurnChanged(const TurnChangeEventArgs& e);
-    void OnGameFinished(const GameFinishedEventArgs& e);
-    [[nodiscard]] static QString HowTheGameEnded(const GameFinishedEventArgs& e);
+    void BuildScene();
+    void BuildControllers();
+    void RestoreGeometry();
+    void SaveGeometry();
+    void BuildAchievements();
 
-    SteadyClock clock_;
-    FrameLoop loop_;
-    Board* board_;
-    QLabel* upText_;
-    QLabel* downText_;
-    QLabel* status_;
-    QPushButton* newGame_;
-    QPushButton* hintButton_;
-    std::unique_ptr<Game> game_;
+    AppServices& services_;
+    AdvertControl& ads_;
+    ConsentFactory makeLegal_;
+    std::unique_ptr<ResumeStore> resume_;
+    QWidget* pages_ = nullptr;
+    AchievementsPageController* achievementsPage_ = nullptr;
+    GameElement* gameElement_ = nullptr;
+    Navigator* navigator_ = nullptr;
+    std::unique_ptr<GameRecorder> recorder_;
     std::unique_ptr<HintController> hint_;
-    bool playBlack_ = false;
-    Difficulty difficulty_ = Difficulty::DIFFICULTY_MEDIUM;
+    bool started_ = false;
 };
 
 }  // namespace quorvane

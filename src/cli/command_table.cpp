@@ -7,9 +7,11 @@ namespace {
 
 // One line per command: name, usage, summary, function.
 constexpr Command kCommands[] = {
-    {"perft", "perft DEPTH [POSITION] [--outcomes] [--force]",
+    {"perft", "perft DEPTH [POSITION] [--outcomes] [--divide] [--threads N] [--force]",
      "count the move sequences of DEPTH (1-8, up to 20 with --force) moves from POSITION "
-     "(default: the start); --outcomes sorts the final positions by result",
+     "(default: the start); --outcomes sorts the final positions by result, --divide counts "
+     "per root move, --threads shares the work among N threads (default: one per core); from "
+     "depth 8 on, progress per root move goes to stderr",
      &RunPerft},
     {"play", "play [--color white|black] [--difficulty easy|medium|hard] [--seed N]",
      "play a game against the computer in the terminal (default White, medium); type moves "

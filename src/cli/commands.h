@@ -13,7 +13,7 @@ namespace quorvane {
 using CommandFunction = int (*)(const std::vector<std::string>& args, std::istream& in,
                                 std::ostream& out, std::ostream& err);
 
-// perft DEPTH [POSITION] [--outcomes]
+// perft DEPTH [POSITION] [--outcomes] [--divide] [--threads N]
 int RunPerft(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err);
 

@@ -1,13 +1,16 @@
 #include "cli/game_end_text.h"
 
+#include "rules/game_outcome.h"
+
 namespace quorvane {
 
 std::string GameEndText(int result, Engine::WinMethod method) {
-    if (result != Engine::RESULT_WHITE_WINS && result != Engine::RESULT_BLACK_WINS) {
+    const GameOutcome outcome = GameOutcome::Of(result, method);
+    if (!outcome.SomeoneWon()) {
         return "drawn, neither side can move";
     }
-    const std::string winner = result == Engine::RESULT_WHITE_WINS ? "White" : "Black";
-    switch (method) {
+    const std::string winner(outcome.WinnerName());
+    switch (outcome.winMethod) {
         case Engine::WinMethod::ELIMINATION:
             return winner + " wins by capturing every enemy pawn";
         case Engine::WinMethod::LAST_RANK_REACHED:

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <chrono>
 #include <iomanip>
 #include <optional>
 #include <ostream>
+#include <string_view>
+#include <thread>
 
 #include "cli/arguments.h"
 #include "cli/command_line.h"
@@ -9,44 +12,81 @@
 #include "cli/game_end_text.h"
 #include "cli/interrupt.h"
 #include "rules/engine.h"
+#include "rules/parallel_perft.h"
 #include "rules/perft.h"
 
 namespace quorvane {
 namespace {
 
 constexpr int kMaxDepth = 20;
-// Deeper counts take minutes or more: they need --force.
+constexpr int kMaxThreads = 1024;
+// Deeper counts take many minutes or more: they need --force.
 constexpr int kMaxDepthUnforced = 8;
-// From this depth on, progress per root move goes to stderr.
+// From this depth on the count goes root move by root move, with progress on stderr, and below
+// the root in chunks small enough that Ctrl-C is heard within a fraction of a second.
 constexpr int kProgressDepth = 8;
-// Subtrees this deep are counted in one go; above them the tree is split so that Ctrl-C is
-// heard within a fraction of a second.
 constexpr int kChunkDepth = 6;
 
 struct PerftRequest {
     int depth = 0;
     BoardState position;
     bool outcomes = false;
+    bool divide = false;
     bool force = false;
+    int threads = 1;
 };
 
 using Seconds = std::chrono::duration<double>;
 
-// Fills `request` or writes the one line naming the problem.
-bool ReadRequest(const std::vector<std::string>& args, std::ostream& err, PerftRequest& request) {
-    const SplitArguments split = SplitOptions(args);
-    for (const std::string& option : split.options) {
-        if (option == "--outcomes") {
+int DefaultThreads() {
+    return static_cast<int>(
+        std::clamp(std::thread::hardware_concurrency(), 1U, static_cast<unsigned>(kMaxThreads)));
+}
+
+// Takes the options out of `args` into `request` and leaves the positional arguments in
+// `positional`; false after writing the one line naming the problem.
+bool ReadOptions(const std::vector<std::string>& args, std::ostream& err, PerftRequest& request,
+                 std::vector<std::string>& positional) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--outcomes") {
             request.outcomes = true;
-        } else if (option == "--force") {
+        } else if (arg == "--divide") {
+            request.divide = true;
+        } else if (arg == "--force") {
             request.force = true;
-        } else {
-            err << "perft: unknown option " << Quoted(option) << '\n';
+        } else if (arg == "--threads") {
+            const std::optional<int> threads =
+                i + 1 < args.size() ? ParseWholeNumber(args[i + 1], 1, kMaxThreads) : std::nullopt;
+            if (!threads) {
+                err << "perft: --threads needs a whole number from 1 to " << kMaxThreads;
+                if (i + 1 < args.size()) {
+                    err << ", not " << Quoted(args[i + 1]);
+                }
+                err << '\n';
+                return false;
+            }
+            request.threads = *threads;
+            ++i;
+        } else if (arg.starts_with("--")) {
+            err << "perft: unknown option " << Quoted(arg) << '\n';
             return false;
+        } else {
+            positional.push_back(args[i]);
         }
     }
+    return true;
+}
+
+// Fills `request` or writes the one line naming the problem.
+bool ReadRequest(const std::vector<std::string>& args, std::ostream& err, PerftRequest& request) {
+    request.threads = DefaultThreads();
+    std::vector<std::string> positional;
+    if (!ReadOptions(args, err, request, positional)) {
+        return false;
+    }
     const std::optional<DepthAndPosition> read =
-        ReadDepthAndPosition(split.positional, "perft", kMaxDepth, err);
+        ReadDepthAndPosition(positional, "perft", kMaxDepth, err);
     if (!read) {
         return false;
     }
@@ -68,10 +108,10 @@ void Add(const PerftReport& part, PerftReport& total) {
 }
 
 // Counts `depth` plies below the engine's position into `total`; false once interrupted.
-bool CountSplit(Engine& engine, int depth, bool outcomes, PerftReport& total) {
+bool CountInChunks(Engine& engine, int depth, const PerftRequest& request, PerftReport& total) {
     if (depth <= kChunkDepth) {
-        Perft perft(engine);
-        Add(perft.Divide(depth, outcomes), total);
+        Add(ParallelPerft::Run(engine.GetBoardState(), depth, request.threads, request.outcomes),
+            total);
         return !Interrupt::Requested();
     }
     if (engine.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
@@ -79,7 +119,7 @@ bool CountSplit(Engine& engine, int depth, bool outcomes, PerftReport& total) {
     }
     for (const Move& move : engine.GetAllMoves(engine.GetBoardState().BlacksTurn)) {
         const bool open = engine.MakeMove(move) == Engine::RESULT_GAME_NOT_OVER;
-        const bool finished = !open || CountSplit(engine, depth - 1, outcomes, total);
+        const bool finished = !open || CountInChunks(engine, depth - 1, request, total);
         engine.UndoMove();
         if (!finished) {
             return false;
@@ -88,61 +128,61 @@ bool CountSplit(Engine& engine, int depth, bool outcomes, PerftReport& total) {
     return true;
 }
 
-struct Division {
+struct Count {
     PerftReport report;
     std::size_t rootMoves = 0;
     bool interrupted = false;
 };
 
-Division Divide(Engine& engine, const PerftRequest& request, std::ostream& err) {
-    Division division;
-    if (request.depth == 1) {
-        Perft perft(engine);
-        division.report = perft.Divide(1, request.outcomes);
-        division.rootMoves = division.report.divisions.size();
-        return division;
+// Root move by root move, each reported on `err` as it completes.
+Count CountDeep(const PerftRequest& request, std::ostream& err) {
+    Count count;
+    Engine engine;
+    engine.SetBoard(request.position);
+    if (engine.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
+        return count;
     }
-    const std::vector<Move> moves = engine.GetAllMoves(engine.GetBoardState().BlacksTurn);
-    division.rootMoves = moves.size();
+    const std::vector<Move> moves = engine.GetAllMoves(request.position.BlacksTurn);
+    count.rootMoves = moves.size();
     const auto start = std::chrono::steady_clock::now();
     for (const Move& move : moves) {
         PerftReport below;
         const bool open = engine.MakeMove(move) == Engine::RESULT_GAME_NOT_OVER;
-        const bool finished =
-            !open || CountSplit(engine, request.depth - 1, request.outcomes, below);
+        const bool finished = !open || CountInChunks(engine, request.depth - 1, request, below);
         engine.UndoMove();
         if (!finished) {
-            division.interrupted = true;
+            count.interrupted = true;
             break;
         }
-        division.report.divisions.push_back({move, below.nodes});
-        Add(below, division.report);
-        if (request.depth >= kProgressDepth) {
-            const Seconds elapsed = std::chrono::steady_clock::now() - start;
-            err << "perft: " << division.report.divisions.size() << "/" << moves.size() << ' '
-                << move.Label() << ": " << below.nodes << " (" << std::fixed << std::setprecision(1)
-                << elapsed.count() << " s)\n"
-                << std::defaultfloat;
-        }
+        count.report.divisions.push_back({move, below.nodes});
+        Add(below, count.report);
+        const Seconds elapsed = std::chrono::steady_clock::now() - start;
+        err << "perft: " << count.report.divisions.size() << "/" << moves.size() << ' '
+            << move.Label() << ": " << below.nodes << " (" << std::fixed << std::setprecision(1)
+            << elapsed.count() << " s)\n"
+            << std::defaultfloat;
     }
-    return division;
+    return count;
 }
 
-void PrintReport(const Division& division, bool outcomes, double seconds, std::ostream& out) {
-    const PerftReport& report = division.report;
-    for (const PerftDivision& d : report.divisions) {
-        out << d.move.Label() << ": " << d.nodes << '\n';
+void PrintReport(const Count& count, const PerftRequest& request, double seconds,
+                 std::ostream& out) {
+    const PerftReport& report = count.report;
+    if (request.divide) {
+        for (const PerftDivision& division : report.divisions) {
+            out << division.move.Label() << ": " << division.nodes << '\n';
+        }
     }
     out << "nodes: " << report.nodes;
-    if (division.interrupted) {
+    if (count.interrupted) {
         out << " (partial: interrupted after " << report.divisions.size() << " of "
-            << division.rootMoves << " root moves)";
+            << count.rootMoves << " root moves)";
     }
     out << '\n';
-    if (outcomes) {
+    if (request.outcomes) {
         for (std::size_t i = 0; i < kPerftOutcomeCount; ++i) {
             out << "outcome " << ToString(static_cast<PerftOutcome>(i)) << ": "
-                << report.outcomes[i] << (division.interrupted ? " (partial)" : "") << '\n';
+                << report.outcomes[i] << (count.interrupted ? " (partial)" : "") << '\n';
         }
     }
     const auto rate = static_cast<std::uint64_t>(static_cast<double>(report.nodes) / seconds);
@@ -162,16 +202,21 @@ int RunPerft(const std::vector<std::string>& args, std::istream& /*in*/, std::os
     }
     Engine engine;
     engine.SetBoard(request.position);
-    const int result = engine.GameOver();
-    if (result != Engine::RESULT_GAME_NOT_OVER) {
+    if (const int result = engine.GameOver(); result != Engine::RESULT_GAME_NOT_OVER) {
         out << "game over: " << GameEndText(result, engine.winMethod) << '\n';
     }
     const auto start = std::chrono::steady_clock::now();
-    const Division division = Divide(engine, request, err);
+    Count count;
+    if (request.depth >= kProgressDepth) {
+        count = CountDeep(request, err);
+    } else {
+        count.report =
+            ParallelPerft::Run(request.position, request.depth, request.threads, request.outcomes);
+    }
     const Seconds elapsed = std::chrono::steady_clock::now() - start;
     // A clock tick of at least a nanosecond keeps the rate finite.
-    PrintReport(division, request.outcomes, std::max(elapsed.count(), 1e-9), out);
-    return division.interrupted ? kExitInterrupted : kExitOk;
+    PrintReport(count, request, std::max(elapsed.count(), 1e-9), out);
+    return count.interrupted ? kExitInterrupted : kExitOk;
 }
 
 }  // namespace quorvane

@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/text_board.h"
 #include "rules/engine.h"
+#include "rules/game_outcome.h"
 
 namespace quorvane {
 namespace {
@@ -198,14 +199,13 @@ std::string_view HowWon(Engine::WinMethod method) {
     return "";
 }
 
-void AnnounceEnd(int result, Engine::WinMethod method, bool userBlack, std::ostream& out) {
-    if (result != Engine::RESULT_WHITE_WINS && result != Engine::RESULT_BLACK_WINS) {
+void AnnounceEnd(const GameOutcome& outcome, bool userBlack, std::ostream& out) {
+    if (!outcome.SomeoneWon()) {
         out << "Game Drawn! Neither side can move.\n";
         return;
     }
-    const bool blackWon = result == Engine::RESULT_BLACK_WINS;
-    out << (blackWon == userBlack ? "You won! " : "You lost! ") << (blackWon ? "Black" : "White")
-        << " wins " << HowWon(method) << ".\n";
+    out << (outcome.UserWon(userBlack) ? "You won! " : "You lost! ") << outcome.WinnerName()
+        << " wins " << HowWon(outcome.winMethod) << ".\n";
 }
 
 void ShowPosition(const Engine& engine, bool userBlack, const std::optional<Move>& lastMove,
@@ -251,7 +251,7 @@ int RunPlay(const std::vector<std::string>& args, std::istream& in, std::ostream
         result = engine.MakeMove(*lastMove);
     }
     ShowPosition(engine, request.userBlack, lastMove, out);
-    AnnounceEnd(result, engine.winMethod, request.userBlack, out);
+    AnnounceEnd(GameOutcome::Of(result, engine.winMethod), request.userBlack, out);
     return kExitOk;
 }
 

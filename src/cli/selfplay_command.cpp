@@ -16,6 +16,7 @@
 #include "cli/commands.h"
 #include "cli/interrupt.h"
 #include "rules/engine.h"
+#include "rules/game_outcome.h"
 
 namespace quorvane {
 namespace {
@@ -110,8 +111,7 @@ struct Tally {
 };
 
 struct GameResult {
-    int result;
-    Engine::WinMethod method;
+    GameOutcome outcome;
     int plies;
 };
 
@@ -141,25 +141,25 @@ GameResult PlayOneGame(const SelfPlayRequest& request, int game, Tally& tally) {
         result = engine.MakeMove(move);
         ++plies;
     }
-    return {result, engine.winMethod, plies};
+    return {GameOutcome::Of(result, engine.winMethod), plies};
 }
 
 void Count(const GameResult& game, Tally& tally) {
     tally.plies += game.plies;
-    if (game.result == Engine::RESULT_WHITE_WINS || game.result == Engine::RESULT_BLACK_WINS) {
-        SideTally& winner = game.result == Engine::RESULT_WHITE_WINS ? tally.white : tally.black;
+    if (game.outcome.SomeoneWon()) {
+        SideTally& winner = game.outcome.WhiteWon() ? tally.white : tally.black;
         winner.wins += 1;
-        winner.winsBy[static_cast<std::size_t>(game.method)] += 1;
+        winner.winsBy[static_cast<std::size_t>(game.outcome.winMethod)] += 1;
     } else {
         tally.draws += 1;
     }
 }
 
 std::string_view OutcomeText(const GameResult& game) {
-    if (game.result == Engine::RESULT_WHITE_WINS) {
+    if (game.outcome.WhiteWon()) {
         return "White wins";
     }
-    return game.result == Engine::RESULT_BLACK_WINS ? "Black wins" : "drawn";
+    return game.outcome.BlackWon() ? "Black wins" : "drawn";
 }
 
 void Row(std::ostream& out, std::string_view label, const std::string& white,

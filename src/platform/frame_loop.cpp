@@ -64,6 +64,9 @@ void FrameLoop::Step() {
     }
     stepping_ = true;
     AdvanceTime();
+    if (queue_ != nullptr) {
+        queue_->Drain();
+    }
     ResumeDueWaits();
     RunFrameSteps();
     ResumeEndOfFrame();

@@ -21,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/event.h"
+#include "platform/main_thread_queue.h"
 #include "platform/routine.h"
 
 namespace quorvane {
@@ -57,6 +58,10 @@ class FrameLoop : public QObject {
     // added during a frame first runs in the next. Dropped when the owner is destroyed.
     SubscriptionId AddFrameStep(QWidget& owner, std::function<void()> step);
     void RemoveFrameStep(SubscriptionId id);
+
+    // Drains `queue` at the start of every frame, whatever is shown; null stops that. The
+    // queue must outlive the loop or be unset first.
+    void DrainEveryFrame(MainThreadQueue* queue) { queue_ = queue; }
 
     // Takes the routine over. It is destroyed without resuming when the owner is destroyed
     // first (so its body may use the owner freely), and when the loop is destroyed. A routine
@@ -116,6 +121,7 @@ class FrameLoop : public QObject {
     void OnOwnerDestroyed(Routine::Handle handle);
 
     Clock& clock_;
+    MainThreadQueue* queue_ = nullptr;
     QTimer timer_;
     double origin_;
     double realTime_ = 0.0;

@@ -1,6 +1,6 @@
 #pragma once
 // A settings store that keeps its values in memory only; for tests and as a fallback.
-// Reads and conversions behave as IniSettingsStore's do.
+// Reads and conversions behave as SqliteSettingsStore's do.
 
 #include <QHash>
 #include <QString>

@@ -4,6 +4,7 @@
 #include "ai/profile.h"
 #include "play/board.h"
 #include "play/square.h"
+#include "rules/game_outcome.h"
 
 namespace quorvane {
 
@@ -16,14 +17,18 @@ Game::~Game() {
 
 void Game::StopComputer() {
     // Joining the search before anything else touches the engine keeps the engine one-user.
-    if (auto* computer = dynamic_cast<AIPlayer*>(players_[1].get())) {
-        computer->Stop();
+    if (players_[1]) {
+        players_[1]->Stop();
     }
     players_[1].reset();
     currentGame_.reset();
 }
 
 void Game::NewGameInit(bool playBlack, Difficulty difficulty) {
+    ResumeGameInit(playBlack, difficulty, {});
+}
+
+void Game::ResumeGameInit(bool playBlack, Difficulty difficulty, std::span<const Move> moves) {
     StopComputer();
     currentGame_ = std::make_shared<const int>(0);
     gameFinished_ = false;
@@ -45,6 +50,11 @@ void Game::NewGameInit(bool playBlack, Difficulty difficulty) {
         });
     players_[1] = std::move(computer);
     currentPlayer_ = playBlack ? 1 : 0;
+    for (const Move& move : moves) {
+        (void)engine_.MakeMove(move);
+        MakeMove(move, false);
+        currentPlayer_ = 1 - currentPlayer_;
+    }
 
     board_.OnSquareClicked.Unsubscribe(boardSubscription_);
     boardSubscription_ = board_.OnSquareClicked.Subscribe(
@@ -96,15 +106,18 @@ bool Game::ShowResultIfFinished(int result) {
     if (result == Engine::RESULT_GAME_NOT_OVER) {
         return false;
     }
+    const GameOutcome outcome = GameOutcome::Of(result, engine_.winMethod);
+    const bool userIsBlack = players_[0]->IsBlack;
     std::string status = "Game Drawn!";
-    if (result == Engine::RESULT_WHITE_WINS || result == Engine::RESULT_BLACK_WINS) {
-        const bool blackWon = result == Engine::RESULT_BLACK_WINS;
-        status = blackWon == players_[0]->IsBlack ? "You won!" : "You lost!";
+    if (outcome.UserWon(userIsBlack)) {
+        status = "You won!";
+    } else if (outcome.UserLost(userIsBlack)) {
+        status = "You lost!";
     }
     if (GameFinished.HasSubscribers()) {
-        GameFinished.Raise(*this,
-                           GameFinishedEventArgs(result, status, players_[0]->IsBlack,
-                                                 players_[1]->Difficulty, engine_.winMethod));
+        GameFinished.Raise(
+            *this, GameFinishedEventArgs(result, status, userIsBlack, players_[1]->Difficulty,
+                                         outcome.winMethod));
     }
     gameFinished_ = true;
     return true;

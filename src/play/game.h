@@ -41,6 +41,10 @@ class Game {
     Event<Game, TurnChangeEventArgs> TurnChanged;
 
     void NewGameInit(bool playBlack, Difficulty difficulty);
+    // A new game that first replays `moves` from the start position, then carries on as
+    // NewGameInit does from there (the computer starts thinking when it is to move). The moves
+    // must be legal in turn and leave the game running (see ParseSavedGame).
+    void ResumeGameInit(bool playBlack, Difficulty difficulty, std::span<const Move> moves);
 
     // The per-frame step: applies what the computer announced since the last frame.
     void FrameStep();

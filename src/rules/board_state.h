@@ -30,25 +30,28 @@ class BoardState {
     BoardState(Bitboard white, Bitboard black, const EnPassant& ep, bool blacksTurn);
 
     // Puts a pawn of that colour on the square; does nothing if one is already there.
-    void Set(int squareNum, bool isBlack) {
+    void Set(int squareNum, bool isBlack) { Set(squareNum, isBlack, ZobristHash::Toggles()); }
+    // Takes a pawn of that colour off the square; does nothing if none is there.
+    void Clear(int squareNum, bool isBlack) { Clear(squareNum, isBlack, ZobristHash::Toggles()); }
+
+    // The same with the run's keys passed in, for callers that change several squares at once.
+    void Set(int squareNum, bool isBlack, const ZobristHash::ToggleTable& toggles) {
         const Bitboard mask = BitBoardUtils::GetMask(squareNum);
         Bitboard& pawns = isBlack ? BlackPawns : WhitePawns;
         if ((pawns & mask) != 0) {
             return;
         }
-        Hash = ZobristHash::Hash(Hash, isBlack, squareNum, false);
+        Hash ^= toggles[isBlack ? 1 : 0][static_cast<unsigned>(squareNum) & 63U];
         pawns |= mask;
         ++(isBlack ? BlackCount : WhiteCount);
     }
-
-    // Takes a pawn of that colour off the square; does nothing if none is there.
-    void Clear(int squareNum, bool isBlack) {
+    void Clear(int squareNum, bool isBlack, const ZobristHash::ToggleTable& toggles) {
         const Bitboard mask = BitBoardUtils::GetMask(squareNum);
         Bitboard& pawns = isBlack ? BlackPawns : WhitePawns;
         if ((pawns & mask) == 0) {
             return;
         }
-        Hash = ZobristHash::Hash(Hash, isBlack, squareNum, true);
+        Hash ^= toggles[isBlack ? 1 : 0][static_cast<unsigned>(squareNum) & 63U];
         pawns &= ~mask;
         --(isBlack ? BlackCount : WhiteCount);
     }

@@ -17,29 +17,40 @@ const PawnMove& MovesOf(bool isBlack) {
 
 Engine::Engine() {
     moveStack_.reserve(kMaxGameLength);
+    positionsBefore_.reserve(kMaxGameLength);
     NewGame();
 }
 
 void Engine::NewGame() {
     moveStack_.clear();
-    StartFrom(BoardState());
+    positionsBefore_.clear();
+    boardState_ = BoardState();
     NotifyWhitePawnsChanged();
     NotifyBlackPawnsChanged();
 }
 
 void Engine::SetBoard(const BoardState& position) {
-    StartFrom(position);
-}
-
-void Engine::StartFrom(const BoardState& position) {
     boardState_ = position;
-    rootEP_ = position.EP;
-    rootBlacksTurn_ = position.BlacksTurn;
 }
 
 std::vector<Move> Engine::GetAllMoves(bool isBlack) const {
     const BoardState& s = boardState_;
     return MovesOf(isBlack).GetAllMoves(s.WhitePawns, s.BlackPawns, s.EP);
+}
+
+void Engine::AppendAllMoves(bool isBlack, MoveList& moves) const {
+    const BoardState& s = boardState_;
+    if (isBlack) {
+        BlackPawnMove::AppendAll(s.WhitePawns, s.BlackPawns, s.EP, moves);
+    } else {
+        WhitePawnMove::AppendAll(s.WhitePawns, s.BlackPawns, s.EP, moves);
+    }
+}
+
+int Engine::CountAllMoves(bool isBlack) const {
+    const BoardState& s = boardState_;
+    return isBlack ? BlackPawnMove::CountAll(s.WhitePawns, s.BlackPawns, s.EP)
+                   : WhitePawnMove::CountAll(s.WhitePawns, s.BlackPawns, s.EP);
 }
 
 std::vector<Move> Engine::GetMovesFrom(int square, bool pawnColorBlack) const {
@@ -48,16 +59,21 @@ std::vector<Move> Engine::GetMovesFrom(int square, bool pawnColorBlack) const {
 }
 
 int Engine::MakeMove(const Move& move) {
+    // A copy: the stores into the position below cannot alias it, so its fields stay in
+    // registers.
+    const Move m = move;
     BoardState& s = boardState_;
-    s.EP.OnMove(move);
+    positionsBefore_.push_back(s);
+    const ZobristHash::ToggleTable& toggles = ZobristHash::Toggles();
+    s.EP.OnMove(m);
     // The captured pawn goes first, so the two sets never share a square.
-    if (move.Type != MoveType::QUIET) {
-        s.Clear(move.GetCaptureSquare(), move.CapturedColorIsBlack());
+    if (m.Type != MoveType::QUIET) {
+        s.Clear(m.GetCaptureSquare(), m.CapturedColorIsBlack(), toggles);
     }
-    s.Clear(move.From, move.IsBlack);
-    s.Set(move.To, move.IsBlack);
-    s.BlacksTurn = !move.IsBlack;
-    moveStack_.push_back(move);
+    s.Clear(m.From, m.IsBlack, toggles);
+    s.Set(m.To, m.IsBlack, toggles);
+    s.BlacksTurn = !m.IsBlack;
+    moveStack_.push_back(m);
     NotifyWhitePawnsChanged();
     NotifyBlackPawnsChanged();
     return GameOver();
@@ -67,22 +83,11 @@ void Engine::UndoMove() {
     if (moveStack_.empty()) {
         return;
     }
-    const Move move = moveStack_.back();
     moveStack_.pop_back();
-    BoardState& s = boardState_;
-    s.Set(move.From, move.IsBlack);
-    s.Clear(move.To, move.IsBlack);
-    if (move.Type != MoveType::QUIET) {
-        s.Set(move.GetCaptureSquare(), move.CapturedColorIsBlack());
-    }
-    // En passant depends only on the last move, so the move below re-derives it exactly.
-    if (moveStack_.empty()) {
-        s.EP = rootEP_;
-        s.BlacksTurn = rootBlacksTurn_;
-    } else {
-        s.EP.OnMove(moveStack_.back());
-        s.BlacksTurn = !moveStack_.back().IsBlack;
-    }
+    // Every Set and Clear of the move undone at once; en passant and the side to move come back
+    // as they were, also when the stack is now empty.
+    boardState_ = positionsBefore_.back();
+    positionsBefore_.pop_back();
     NotifyWhitePawnsChanged();
     NotifyBlackPawnsChanged();
 }

@@ -17,6 +17,7 @@
 #include "rules/board_state.h"
 #include "rules/en_passant.h"
 #include "rules/move.h"
+#include "rules/move_list.h"
 
 namespace quorvane {
 
@@ -48,19 +49,24 @@ class Engine {
     void NewGame();
 
     // Copies the position into the live one. Stack, winMethod and events are left alone.
-    // Undoing every move made after it restores it exactly, en passant and side to move included.
     void SetBoard(const BoardState& position);
 
     [[nodiscard]] BoardState& GetBoardState() { return boardState_; }
     [[nodiscard]] const BoardState& GetBoardState() const { return boardState_; }
 
     [[nodiscard]] std::vector<Move> GetAllMoves(bool isBlack) const;
+    // The same moves in the same order into a reused list, and their number without building
+    // them: for the search and perft, which must not allocate.
+    void AppendAllMoves(bool isBlack, MoveList& moves) const;
+    [[nodiscard]] int CountAllMoves(bool isBlack) const;
     [[nodiscard]] std::vector<Move> GetMovesFrom(int square, bool pawnColorBlack) const;
 
     // Makes the move and returns GameOver() of the new position.
     int MakeMove(const Move& move);
 
-    // Takes back the top move; does nothing (and raises nothing) on an empty stack.
+    // Takes back the top move: the live position becomes exactly the one the move was made in
+    // (pawns, counts, hash, en passant, side to move), restored from a copy kept by MakeMove
+    // rather than re-derived. Does nothing (and raises nothing) on an empty stack.
     void UndoMove();
 
     // One of the four result codes; the first test that applies decides: elimination, last
@@ -75,13 +81,10 @@ class Engine {
     [[nodiscard]] const std::vector<Move>& MoveStack() const { return moveStack_; }
 
   private:
-    void StartFrom(const BoardState& position);
-
     BoardState boardState_;
     std::vector<Move> moveStack_;
-    // What an empty stack re-derives en passant and the side to move from.
-    EnPassant rootEP_;
-    bool rootBlacksTurn_ = false;
+    // The position before each move on the stack, in step with it.
+    std::vector<BoardState> positionsBefore_;
 };
 
 // The enumerator's name, e.g. "ELIMINATION".

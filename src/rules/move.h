@@ -1,11 +1,11 @@
 #pragma once
-// One pawn move: a plain value type of 20 bytes, cheap to copy.
+// One pawn move: a plain value type of 12 bytes, cheap to copy and to build.
 //
-// The label ("W: e2-e4", "B: d5xe4") is built into an inline buffer when the move is constructed
-// or copied with copy(), so making moves never touches the heap. Writing the public fields
-// directly does not rebuild it.
+// The label ("W: e2-e4", "B: d5xe4") is not stored: it is looked up, by the move's current
+// fields, in a table of every label built at compile time. So building a move costs nothing
+// beyond its four fields, and Label() points into storage that lives for the whole run (a
+// view of it never dangles). Squares off the board print as "??".
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,19 +22,13 @@ class Move {
     bool IsBlack;
 
     constexpr Move(int from, int to, bool isBlack, MoveType type = MoveType::QUIET)
-        : From(from), To(to), Type(type), IsBlack(isBlack), label_(BuildLabel()) {}
+        : From(from), To(to), Type(type), IsBlack(isBlack) {}
 
-    // Overwrites every field with the other's and rebuilds the label.
-    void copy(const Move& move) {
-        From = move.From;
-        To = move.To;
-        Type = move.Type;
-        IsBlack = move.IsBlack;
-        label_ = BuildLabel();
-    }
+    // Overwrites every field with the other's (the label follows the fields).
+    constexpr void copy(const Move& move) { *this = move; }
 
-    // The label recomputed from the current fields.
-    [[nodiscard]] std::string MakeLabel() const;
+    // The label of the current fields, as a new string.
+    [[nodiscard]] std::string MakeLabel() const { return std::string(Label()); }
 
     // Two moves are equal when From and To are; Type and IsBlack are not compared.
     [[nodiscard]] constexpr bool Equals(const Move& other) const {
@@ -46,52 +40,29 @@ class Move {
 
     // The square of the pawn the move removes: To for a capture, the square beside the
     // capturer's start for en passant. Throws std::logic_error for a QUIET move.
-    [[nodiscard]] int GetCaptureSquare() const;
+    [[nodiscard]] constexpr int GetCaptureSquare() const {
+        if (Type == MoveType::CAPTURE) {
+            return To;
+        }
+        if (Type == MoveType::ENPASSANT) {
+            // The captured pawn stands one square beyond the target, seen from the capturer.
+            return IsBlack ? To - 8 : To + 8;
+        }
+        ThrowNotACapture();
+    }
 
     [[nodiscard]] constexpr bool IsQuietMove() const { return Type == MoveType::QUIET; }
 
-    // The label built at construction (fits the small-string buffer: no allocation).
     [[nodiscard]] std::string ToString() const { return std::string(Label()); }
-    [[nodiscard]] std::string_view Label() const {
-        return std::string_view(label_.data(), label_.size());
-    }
+    // Eight characters in static storage.
+    [[nodiscard]] std::string_view Label() const;
 
   private:
-    static constexpr std::size_t kLabelLength = 8;  // "W: e2-e4"
-    using LabelBuffer = std::array<char, kLabelLength>;
+    friend class MoveList;
+    // Leaves the fields unset: only for the room of a MoveList, which never reads it unwritten.
+    Move() = default;
 
-    using SquareText = std::array<char, 2>;
-
-    // "a8" .. "h1" by square number, so a label is a few copies, not arithmetic per move.
-    static constexpr std::array<SquareText, 64> kSquareTexts = [] {
-        std::array<SquareText, 64> texts{};
-        for (int sq = 0; sq < 64; ++sq) {
-            texts[static_cast<std::size_t>(sq)] = {static_cast<char>('a' + sq % 8),
-                                                   static_cast<char>('8' - sq / 8)};
-        }
-        return texts;
-    }();
-
-    // Out-of-board squares print as "??" rather than reading outside the table.
-    [[nodiscard]] static constexpr SquareText TextOf(int square) {
-        return static_cast<unsigned>(square) < 64U ? kSquareTexts[static_cast<unsigned>(square)]
-                                                   : SquareText{'?', '?'};
-    }
-
-    [[nodiscard]] constexpr LabelBuffer BuildLabel() const {
-        const SquareText from = TextOf(From);
-        const SquareText to = TextOf(To);
-        return LabelBuffer{IsBlack ? 'B' : 'W',
-                           ':',
-                           ' ',
-                           from[0],
-                           from[1],
-                           Type == MoveType::QUIET ? '-' : 'x',
-                           to[0],
-                           to[1]};
-    }
-
-    LabelBuffer label_;
+    [[noreturn]] static void ThrowNotACapture();
 };
 
 }  // namespace quorvane

@@ -6,7 +6,8 @@
 // Lists come in a fixed order that the search relies on: single pushes, double pushes,
 // a-side captures (en passant included), h-side captures; inside each group by target square
 // from 63 (h1) down to 0 (a8). Apart from the returned list nothing allocates, and
-// MovesAvailable allocates nothing at all. Thread-safe: the objects are immutable.
+// MovesAvailable, CountAllMoves and the MoveList form allocate nothing at all. Thread-safe: the
+// objects are immutable.
 //
 // The two concrete classes are final, so calls through them are not virtual; this interface is
 // for callers that pick the colour at run time.
@@ -16,6 +17,7 @@
 #include "rules/bit_board_utils.h"
 #include "rules/en_passant.h"
 #include "rules/move.h"
+#include "rules/move_list.h"
 
 namespace quorvane {
 
@@ -61,6 +63,11 @@ class PawnMove {
     // The same moves in the same order, appended to `moves`: for callers that reuse one list.
     virtual void AppendAllMoves(Bitboard whitePieces, Bitboard blackPieces, const EnPassant& ep,
                                 std::vector<Move>& moves) const = 0;
+    virtual void AppendAllMoves(Bitboard whitePieces, Bitboard blackPieces, const EnPassant& ep,
+                                MoveList& moves) const = 0;
+    // The length of that list, counted from the target sets without building a move.
+    [[nodiscard]] virtual int CountAllMoves(Bitboard whitePieces, Bitboard blackPieces,
+                                            const EnPassant& ep) const = 0;
 
     // The moves of the pawn on one square (at most four): single push, double push, a-side
     // and h-side captures, then en passant. A square without a pawn of this colour (or off

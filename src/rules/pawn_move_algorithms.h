@@ -13,6 +13,7 @@
 #include "rules/bit_board_utils.h"
 #include "rules/en_passant.h"
 #include "rules/move.h"
+#include "rules/move_list.h"
 #include "rules/pawn_move.h"
 
 namespace quorvane {
@@ -76,16 +77,37 @@ class PawnMoveAlgorithms : public PawnMove {
         const Targets targets = AllTargets(whitePieces, blackPieces, ep);
         // One exact allocation: the list never grows while it is filled.
         std::vector<Move> moves;
-        moves.reserve(static_cast<std::size_t>(U::CountOnes(targets.single | targets.doubled) +
-                                               U::CountOnes(targets.aSide) +
-                                               U::CountOnes(targets.hSide)));
+        moves.reserve(static_cast<std::size_t>(CountMoves(targets)));
         Append(targets, ep, moves);
         return moves;
     }
 
     void AppendAllMoves(Bitboard whitePieces, Bitboard blackPieces, const EnPassant& ep,
                         std::vector<Move>& moves) const override {
+        AppendAll(whitePieces, blackPieces, ep, moves);
+    }
+
+    void AppendAllMoves(Bitboard whitePieces, Bitboard blackPieces, const EnPassant& ep,
+                        MoveList& moves) const override {
+        AppendAll(whitePieces, blackPieces, ep, moves);
+    }
+
+    [[nodiscard]] int CountAllMoves(Bitboard whitePieces, Bitboard blackPieces,
+                                    const EnPassant& ep) const override {
+        return CountAll(whitePieces, blackPieces, ep);
+    }
+
+    // AppendAllMoves and CountAllMoves without the virtual call, for callers that know the
+    // colour. Both stand on the same target sets, so the count is the list's length.
+    template <typename List>
+    static void AppendAll(Bitboard whitePieces, Bitboard blackPieces, const EnPassant& ep,
+                          List& moves) {
         Append(AllTargets(whitePieces, blackPieces, ep), ep, moves);
+    }
+
+    [[nodiscard]] static int CountAll(Bitboard whitePieces, Bitboard blackPieces,
+                                      const EnPassant& ep) {
+        return CountMoves(AllTargets(whitePieces, blackPieces, ep));
     }
 
     [[nodiscard]] std::vector<Move> GetMoves(int squareNum, Bitboard whitePieces,
@@ -160,8 +182,33 @@ class PawnMoveAlgorithms : public PawnMove {
                 HSideTargets(my, victims)};
     }
 
+    // One move per target and group. Single and double push targets never share a square (a
+    // double push needs the single-push square empty), so they are counted as one set; the two
+    // capture diagonals may share a target and are counted apart.
+    [[nodiscard]] static int CountMoves(const Targets& targets) {
+#if defined(__POPCNT__) || defined(__aarch64__)
+        return U::CountOnes(targets.single | targets.doubled) + U::CountOnes(targets.aSide) +
+               U::CountOnes(targets.hSide);
+#else
+        // The bit-parallel count of three words at once: the per-nibble sums of three words
+        // (at most 12) and then per byte (at most 24) still fit their fields.
+        constexpr std::uint64_t m1 = 0x5555555555555555ULL;
+        constexpr std::uint64_t m2 = 0x3333333333333333ULL;
+        constexpr std::uint64_t m4 = 0x0F0F0F0F0F0F0F0FULL;
+        const auto nibbles = [](std::uint64_t x) {
+            x -= (x >> 1) & m1;
+            return (x & m2) + ((x >> 2) & m2);
+        };
+        std::uint64_t sum = nibbles(targets.single | targets.doubled) + nibbles(targets.aSide) +
+                            nibbles(targets.hSide);
+        sum = (sum & m4) + ((sum >> 4) & m4);
+        return static_cast<int>((sum * 0x0101010101010101ULL) >> 56);
+#endif
+    }
+
     // The groups in list order: single pushes, double pushes, a-side then h-side captures.
-    static void Append(const Targets& targets, const EnPassant& ep, std::vector<Move>& moves) {
+    template <typename List>
+    static void Append(const Targets& targets, const EnPassant& ep, List& moves) {
         AppendQuiet<Side::Behind>(targets.single, moves);
         AppendQuiet<Side::TwoBehind>(targets.doubled, moves);
         AppendCaptures<Side::ADiagonalBehind>(targets.aSide, ep, moves);
@@ -192,16 +239,16 @@ class PawnMoveAlgorithms : public PawnMove {
     }
 
     // Visits targets from the least significant bit up: square 63 (h1) toward 0 (a8).
-    template <SquareMap Origin>
-    static void AppendQuiet(Bitboard targets, std::vector<Move>& moves) {
+    template <SquareMap Origin, typename List>
+    static void AppendQuiet(Bitboard targets, List& moves) {
         for (; targets != 0; targets &= targets - 1) {
             const int to = 63 - std::countr_zero(targets);
             moves.emplace_back(Origin(to), to, Side::kIsBlack, MoveType::QUIET);
         }
     }
 
-    template <SquareMap Origin>
-    static void AppendCaptures(Bitboard targets, const EnPassant& ep, std::vector<Move>& moves) {
+    template <SquareMap Origin, typename List>
+    static void AppendCaptures(Bitboard targets, const EnPassant& ep, List& moves) {
         for (; targets != 0; targets &= targets - 1) {
             const int to = 63 - std::countr_zero(targets);
             const MoveType type = ep.Available(to) ? MoveType::ENPASSANT : MoveType::CAPTURE;

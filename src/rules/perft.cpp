@@ -1,13 +1,6 @@
 #include "rules/perft.h"
 
 namespace quorvane {
-namespace {
-
-void TallyOutcome(PerftReport& report, int result, Engine::WinMethod method) {
-    ++report.outcomes[static_cast<std::size_t>(ClassifyOutcome(result, method))];
-}
-
-}  // namespace
 
 std::string_view ToString(PerftOutcome outcome) {
     switch (outcome) {
@@ -31,15 +24,15 @@ std::string_view ToString(PerftOutcome outcome) {
     return "unknown";
 }
 
-PerftOutcome ClassifyOutcome(int result, Engine::WinMethod method) {
-    if (result == Engine::RESULT_DRAWN) {
-        return PerftOutcome::DRAWN;
-    }
-    if (result != Engine::RESULT_WHITE_WINS && result != Engine::RESULT_BLACK_WINS) {
+PerftOutcome ClassifyOutcome(const GameOutcome& outcome) {
+    if (!outcome.IsOver()) {
         return PerftOutcome::NOT_OVER;
     }
-    const bool white = result == Engine::RESULT_WHITE_WINS;
-    switch (method) {
+    if (!outcome.SomeoneWon()) {
+        return PerftOutcome::DRAWN;
+    }
+    const bool white = outcome.WhiteWon();
+    switch (outcome.winMethod) {
         case Engine::WinMethod::ELIMINATION:
             return white ? PerftOutcome::WHITE_ELIMINATION : PerftOutcome::BLACK_ELIMINATION;
         case Engine::WinMethod::LAST_RANK_REACHED:
@@ -48,8 +41,12 @@ PerftOutcome ClassifyOutcome(int result, Engine::WinMethod method) {
         case Engine::WinMethod::NONE:
             break;
     }
-    // A win always sets a method; NONE cannot come with one, so it falls in with NO_MOVES.
     return white ? PerftOutcome::WHITE_NO_MOVES : PerftOutcome::BLACK_NO_MOVES;
+}
+
+void Perft::Tally(int result, PerftOutcomes& outcomes) const {
+    ++outcomes[static_cast<std::size_t>(
+        ClassifyOutcome(GameOutcome::Of(result, engine_.winMethod)))];
 }
 
 std::uint64_t Perft::Count(int depth) {
@@ -62,17 +59,33 @@ std::uint64_t Perft::Count(int depth) {
     return CountBelow(depth);
 }
 
-// Precondition: the game is not over here and depth >= 1. The last ply is counted by the
-// length of the move list, which is exact because the game is not over at this node.
-std::uint64_t Perft::CountBelow(int depth) {
-    const std::vector<Move> moves = engine_.GetAllMoves(engine_.GetBoardState().BlacksTurn);
-    if (depth == 1) {
-        return moves.size();
+std::uint64_t Perft::CountOutcomes(int depth, PerftOutcomes& outcomes) {
+    const int result = engine_.GameOver();
+    if (depth <= 0) {
+        Tally(result, outcomes);
+        return 1;
     }
+    if (result != Engine::RESULT_GAME_NOT_OVER) {
+        return 0;
+    }
+    return CountWithOutcomes(depth, outcomes);
+}
+
+// Precondition: the game is not over here and depth >= 1. The last ply is counted, not made:
+// at a node where the game goes on every move leads to a position, over or not.
+std::uint64_t Perft::CountBelow(int depth) {
+    const bool blackToMove = engine_.GetBoardState().BlacksTurn;
+    if (depth == 1) {
+        return static_cast<std::uint64_t>(engine_.CountAllMoves(blackToMove));
+    }
+    MoveList moves;
+    engine_.AppendAllMoves(blackToMove, moves);
     std::uint64_t nodes = 0;
     for (const Move& move : moves) {
         if (engine_.MakeMove(move) == Engine::RESULT_GAME_NOT_OVER) {
-            nodes += CountBelow(depth - 1);
+            // The side to move is now the other one; the count needs no call of its own.
+            nodes += depth == 2 ? static_cast<std::uint64_t>(engine_.CountAllMoves(!blackToMove))
+                                : CountBelow(depth - 1);
         }
         engine_.UndoMove();
     }
@@ -80,16 +93,17 @@ std::uint64_t Perft::CountBelow(int depth) {
 }
 
 // Makes every move down to the last ply, so each position reached can be classified.
-std::uint64_t Perft::CountWithOutcomes(int depth, PerftReport& report) {
-    const std::vector<Move> moves = engine_.GetAllMoves(engine_.GetBoardState().BlacksTurn);
+std::uint64_t Perft::CountWithOutcomes(int depth, PerftOutcomes& outcomes) {
+    MoveList moves;
+    engine_.AppendAllMoves(engine_.GetBoardState().BlacksTurn, moves);
     std::uint64_t nodes = 0;
     for (const Move& move : moves) {
         const int result = engine_.MakeMove(move);
         if (depth == 1) {
             ++nodes;
-            TallyOutcome(report, result, engine_.winMethod);
+            Tally(result, outcomes);
         } else if (result == Engine::RESULT_GAME_NOT_OVER) {
-            nodes += CountWithOutcomes(depth - 1, report);
+            nodes += CountWithOutcomes(depth - 1, outcomes);
         }
         engine_.UndoMove();
     }
@@ -98,30 +112,20 @@ std::uint64_t Perft::CountWithOutcomes(int depth, PerftReport& report) {
 
 PerftReport Perft::Divide(int depth, bool withOutcomes) {
     PerftReport report;
-    const int rootResult = engine_.GameOver();
     if (depth <= 0) {
-        report.nodes = 1;
-        if (withOutcomes) {
-            TallyOutcome(report, rootResult, engine_.winMethod);
-        }
+        report.nodes = withOutcomes ? CountOutcomes(0, report.outcomes) : 1;
         return report;
     }
-    if (rootResult != Engine::RESULT_GAME_NOT_OVER) {
+    if (engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
         return report;
     }
-    const std::vector<Move> moves = engine_.GetAllMoves(engine_.GetBoardState().BlacksTurn);
+    MoveList moves;
+    engine_.AppendAllMoves(engine_.GetBoardState().BlacksTurn, moves);
     report.divisions.reserve(moves.size());
     for (const Move& move : moves) {
-        const int result = engine_.MakeMove(move);
-        std::uint64_t nodes = 0;
-        if (depth == 1) {
-            nodes = 1;
-            if (withOutcomes) {
-                TallyOutcome(report, result, engine_.winMethod);
-            }
-        } else if (result == Engine::RESULT_GAME_NOT_OVER) {
-            nodes = withOutcomes ? CountWithOutcomes(depth - 1, report) : CountBelow(depth - 1);
-        }
+        engine_.MakeMove(move);
+        const std::uint64_t nodes =
+            withOutcomes ? CountOutcomes(depth - 1, report.outcomes) : Count(depth - 1);
         engine_.UndoMove();
         report.divisions.push_back({move, nodes});
         report.nodes += nodes;

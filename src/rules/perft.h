@@ -2,6 +2,9 @@
 // Counting move sequences through the engine's own operations, the standard check on move
 // generation. A position in which the game is over is not expanded: reached before the last
 // ply it contributes 0. Leaves the engine's position and stack as it found them.
+//
+// Allocation-free apart from the report's list of root moves: one MoveList per ply on the
+// stack, and the last ply counted from the generator's target sets instead of being made.
 
 #include <array>
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "rules/engine.h"
+#include "rules/game_outcome.h"
 #include "rules/move.h"
 
 namespace quorvane {
@@ -25,12 +29,13 @@ enum class PerftOutcome : std::uint8_t {
     NOT_OVER,
 };
 inline constexpr std::size_t kPerftOutcomeCount = 8;
+using PerftOutcomes = std::array<std::uint64_t, kPerftOutcomeCount>;
 
 // "white-elimination", ..., "drawn", "not-over".
 [[nodiscard]] std::string_view ToString(PerftOutcome outcome);
 
-// A GameOver result with the winMethod it left behind.
-[[nodiscard]] PerftOutcome ClassifyOutcome(int result, Engine::WinMethod method);
+// The tally row of an outcome; a win that carries no method counts as NO_MOVES.
+[[nodiscard]] PerftOutcome ClassifyOutcome(const GameOutcome& outcome);
 
 struct PerftDivision {
     Move move;
@@ -41,7 +46,7 @@ struct PerftReport {
     std::vector<PerftDivision> divisions;  // one per root move, in generation order
     std::uint64_t nodes = 0;
     // The positions reached after exactly `depth` moves, by PerftOutcome; filled on request.
-    std::array<std::uint64_t, kPerftOutcomeCount> outcomes{};
+    PerftOutcomes outcomes{};
 };
 
 class Perft {
@@ -52,12 +57,17 @@ class Perft {
     // The number of positions reached after exactly `depth` moves (1 for depth 0).
     [[nodiscard]] std::uint64_t Count(int depth);
 
+    // Count, with every position reached after exactly `depth` moves classified into
+    // `outcomes` (added to what is there). The last ply is made, so this is the slower path.
+    [[nodiscard]] std::uint64_t CountOutcomes(int depth, PerftOutcomes& outcomes);
+
     // Count split by root move; with `withOutcomes` the last ply is made and classified.
     [[nodiscard]] PerftReport Divide(int depth, bool withOutcomes);
 
   private:
     std::uint64_t CountBelow(int depth);
-    std::uint64_t CountWithOutcomes(int depth, PerftReport& report);
+    std::uint64_t CountWithOutcomes(int depth, PerftOutcomes& outcomes);
+    void Tally(int result, PerftOutcomes& outcomes) const;
 
     Engine& engine_;
 };

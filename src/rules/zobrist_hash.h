@@ -33,6 +33,11 @@ class ZobristHash {
     // The keys of this run.
     [[nodiscard]] static const KeyTable& Keys() { return Tables().keys; }
 
+    // keys[s][NONE] ^ keys[s][colour] by [isBlack][square]: what one Set or Clear XORs in.
+    // Callers that update many squares fetch it once.
+    using ToggleTable = std::array<std::array<std::uint64_t, 64>, 2>;
+    [[nodiscard]] static const ToggleTable& Toggles() { return Tables().toggle; }
+
     // Fresh keys from a clock-seeded generator, and from a given seed (reproducible).
     [[nodiscard]] static KeyTable InitKeys();
     [[nodiscard]] static KeyTable InitKeys(std::uint64_t seed);
@@ -40,8 +45,7 @@ class ZobristHash {
   private:
     struct KeyTables {
         KeyTable keys;
-        // keys[s][NONE] ^ keys[s][colour], precomputed for the incremental update.
-        std::array<std::array<std::uint64_t, 64>, 2> toggle;
+        ToggleTable toggle;
     };
 
     static KeyTables BuildTables();

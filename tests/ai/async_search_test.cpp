@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "ai/ai_player.h"
 #include "ai/profile_custom.h"
@@ -111,6 +112,39 @@ TEST(AsyncSearchTest, StopEndsTheSearchRestoresTheEngineAndAnnouncesNothing) {
     EXPECT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
     player->Stop();
     EXPECT_EQ(announcements.load(), 1);
+}
+
+// The stop belongs to the search it ended: the same player's next direct search, synchronous
+// play and plain player's Stop all behave as if no stop had happened.
+TEST(AsyncSearchTest, AStopEndsOnlyTheSearchItWasMeantFor) {
+    Engine engine;
+    auto player = EndlessSearcher(engine);
+    std::atomic<int> announcements{0};
+    (void)player->OnMoveAvailable.Subscribe(
+        [&](Player&, const MoveEventArgs&) { ++announcements; });
+    {
+        SearchStarted started(engine);
+        player->PlayAsync();
+        ASSERT_TRUE(started.Wait());
+        Player& seat = *player;
+        seat.Stop();  // through the base class, as the game controller calls it
+    }
+    ASSERT_EQ(announcements.load(), 0);
+
+    SetPosition(engine, "8/8/8/8/p6p/7P/P7/8 w -");
+    const std::vector<Move> moves = engine.GetAllMoves(false);
+    const AIPlayer::ScoredMove best = player->FindBestScored(moves);
+    ASSERT_TRUE(best.move.has_value()) << "a direct search after a stop runs to its end";
+    EXPECT_EQ(player->FindBest(moves).ToString(), best.move->ToString());
+    AIPlayer fresh(Num::TWO, Kind::AI, false, engine,
+                   std::make_unique<ProfileCustom>(engine, 14, 10000), 1);
+    EXPECT_EQ(fresh.FindBestScored(moves).score, best.score);
+
+    player->Play();
+    EXPECT_EQ(announcements.load(), 1) << "synchronous play after a stop announces its move";
+
+    Player human(Num::ONE, Kind::HUMAN, true);
+    human.Stop();  // nothing to stop, nothing thrown
 }
 
 TEST(AsyncSearchTest, DestroyingThePlayerStopsAndJoinsItsSearch) {

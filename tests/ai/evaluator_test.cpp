@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string_view>
 
 #include "ai/ai_player.h"
@@ -148,6 +149,75 @@ TEST(EvaluatorTest, UnsafeSquareWeightCountsOwnPawnsOnUnsafeSquares) {
     Weighted weighted(engine);
     const BoardState& pos = engine.GetBoardState();
     EXPECT_EQ(weighted.Score(pos, 0.0F), plain.Score(pos, 0.0F) - 7);
+}
+
+// The score's steps written out square by square, file by file and rank by rank, as a check on
+// the evaluator's whole-bitboard arithmetic. Only for positions where the game goes on.
+int PlainScore(const BoardState& pos, int (*stackedPenalty)(int file)) {
+    const auto has = [](Bitboard set, int file, int rank) {
+        return (set & (Bitboard{1} << (8 * (rank - 1) + 7 - file))) != 0;
+    };
+    const Bitboard whitePassed = Evaluator::GetPassedPawns(pos, false);
+    const Bitboard blackPassed = Evaluator::GetPassedPawns(pos, true);
+    int s = 20 * (pos.WhiteCount - pos.BlackCount);
+    for (int file = 0; file < 8; ++file) {
+        int whites = 0;
+        int blacks = 0;
+        for (int rank = 1; rank <= 8; ++rank) {
+            const bool w = has(pos.WhitePawns, file, rank);
+            const bool b = has(pos.BlackPawns, file, rank);
+            whites += w ? 1 : 0;
+            blacks += b ? 1 : 0;
+            s += has(whitePassed, file, rank) ? 50 : 0;
+            s -= has(blackPassed, file, rank) ? 50 : 0;
+            if (rank >= 2 && rank <= 7) {
+                s += w ? (rank - 2) * (has(whitePassed, file, rank) ? 2 : 1) : 0;
+                s -= b ? (7 - rank) * (has(blackPassed, file, rank) ? 2 : 1) : 0;
+            }
+        }
+        s -= whites >= 2 ? stackedPenalty(file) * whites : 0;
+        s += blacks >= 2 ? stackedPenalty(file) * blacks : 0;
+    }
+    return s;
+}
+
+int StockPenalty(int file) {
+    return file == 0 || file == 7 ? 4 : 2;
+}
+
+int RisingPenalty(int file) {
+    return file + 1;
+}
+
+TEST(EvaluatorTest, WholeBitboardScoreEqualsThePlainStepsOnRandomPositions) {
+    struct Rising final : Evaluator {
+        using Evaluator::Evaluator;
+        [[nodiscard]] Difficulty Difficulty_() const override {
+            return Difficulty::DIFFICULTY_HARD;
+        }
+        [[nodiscard]] int GetStackedPawnPenalty(int file) const override {
+            return RisingPenalty(file);
+        }
+    };
+    std::mt19937_64 random(31);
+    Engine engine;
+    EvaluatorMed stock(engine);
+    Rising rising(engine);  // an override must still be asked file by file
+    int checked = 0;
+    while (checked < 2000) {
+        // Dense, stacked placements on ranks 2..7; the game must go on for the plain steps.
+        Bitboard white = random() & random() & 0x00FFFFFFFFFFFF00ULL;
+        const Bitboard black = random() & random() & 0x00FFFFFFFFFFFF00ULL & ~white;
+        white &= ~black;
+        engine.SetBoard(BoardState(white, black, (random() & 1) != 0));
+        if (engine.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
+            continue;
+        }
+        const BoardState& pos = engine.GetBoardState();
+        ASSERT_EQ(stock.Score(pos, 0.0F), PlainScore(pos, &StockPenalty)) << FormatPosition(pos);
+        ASSERT_EQ(rising.Score(pos, 0.0F), PlainScore(pos, &RisingPenalty)) << FormatPosition(pos);
+        ++checked;
+    }
 }
 
 TEST(EvaluatorTest, InstanceGivesTheMediumEvaluatorForEveryDifficulty) {

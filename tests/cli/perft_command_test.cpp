@@ -34,8 +34,15 @@ std::vector<std::string> WithoutTime(const std::string& text) {
     return lines;
 }
 
+TEST(PerftCommandTest, CountsTheStart) {
+    const CommandResult run = Perft({"3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty());
+    EXPECT_EQ(WithoutTime(run.out), (std::vector<std::string>{"nodes: 3846"}));
+}
+
 TEST(PerftCommandTest, DividesTheStartByRootMove) {
-    const CommandResult run = Perft({"2"});
+    const CommandResult run = Perft({"2", "--divide"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.err.empty());
     const std::vector<std::string> lines = Lines(run.out);
@@ -50,7 +57,7 @@ TEST(PerftCommandTest, DividesTheStartByRootMove) {
 
 TEST(PerftCommandTest, OutcomesFollowTheNodeCountInOrder) {
     // White's d2-d4 leaves Black without a move (the en-passant rule keeps White "able").
-    const CommandResult run = Perft({"1", "8/8/8/3p4/8/2p5/2PP4/8 w -", "--outcomes"});
+    const CommandResult run = Perft({"1", "8/8/8/3p4/8/2p5/2PP4/8 w -", "--outcomes", "--divide"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(
         WithoutTime(run.out),
@@ -62,12 +69,30 @@ TEST(PerftCommandTest, OutcomesFollowTheNodeCountInOrder) {
 }
 
 TEST(PerftCommandTest, PositionMayComeAsSeparateFields) {
-    const CommandResult quoted = Perft({"3", "8/8/8/3pP3/8/8/8/8 w d6"});
-    const CommandResult split = Perft({"3", "8/8/8/3pP3/8/8/8/8", "w", "d6"});
+    const CommandResult quoted = Perft({"3", "8/8/8/3pP3/8/8/8/8 w d6", "--divide"});
+    const CommandResult split = Perft({"3", "--divide", "8/8/8/3pP3/8/8/8/8", "w", "d6"});
     ASSERT_EQ(quoted.status, 0);
     ASSERT_EQ(split.status, 0);
     EXPECT_EQ(WithoutTime(quoted.out), WithoutTime(split.out));
     EXPECT_EQ(WithoutTime(quoted.out).size(), 3U) << "two root moves and the total";
+}
+
+// The threads share the tree below the root: the whole report but the time is one thread's.
+TEST(PerftCommandTest, ThreadsChangeNothingButTheTime) {
+    const std::vector<std::string> position = {"5", "8/2p2p2/1p4p1/1P1pP1P1/2P5/5P2/8/8 b -",
+                                               "--divide", "--outcomes"};
+    std::vector<std::string> one = position;
+    one.insert(one.end(), {"--threads", "1"});
+    const CommandResult single = Perft(one);
+    ASSERT_EQ(single.status, 0) << single.err;
+    for (const char* threads : {"2", "5", "16"}) {
+        std::vector<std::string> many = position;
+        many.insert(many.begin() + 1, {"--threads", threads});
+        const CommandResult run = Perft(many);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(WithoutTime(run.out), WithoutTime(single.out)) << threads << " threads";
+    }
+    EXPECT_EQ(WithoutTime(Perft(position).out), WithoutTime(single.out)) << "default threads";
 }
 
 TEST(PerftCommandTest, FinishedGameSaysHowItEndedAndCountsNothing) {
@@ -82,7 +107,7 @@ TEST(PerftCommandTest, FinishedGameSaysHowItEndedAndCountsNothing) {
 TEST(PerftCommandTest, DeepCountsSplitIntoTheSameTotals) {
     // Depth 8 is split into chunks below the root; the sum must match the count in one go.
     const char* text = "8/pp4p1/8/8/8/8/PP4P1/8 w -";
-    const CommandResult run = Perft({"8", text, "--outcomes"});
+    const CommandResult run = Perft({"8", text, "--outcomes", "--divide"});
     ASSERT_EQ(run.status, 0) << run.err;
     Engine engine;
     engine.SetBoard(ParsePosition(text));
@@ -97,11 +122,12 @@ TEST(PerftCommandTest, DeepCountsSplitIntoTheSameTotals) {
 }
 
 TEST(PerftCommandTest, InterruptEndsWithAPartialCountAndStatus130) {
+    // Deep counts go root move by root move and stop at the first chunk after the interrupt.
     Interrupt::Request();
-    const CommandResult run = Perft({"4"});
+    const CommandResult run = Perft({"8", "8/pp4p1/8/8/8/8/PP4P1/8 w -"});
     Interrupt::Reset();
     EXPECT_EQ(run.status, kExitInterrupted);
-    EXPECT_NE(run.out.find("nodes: 0 (partial: interrupted after 0 of 16 root moves)"),
+    EXPECT_NE(run.out.find("nodes: 0 (partial: interrupted after 0 of 6 root moves)"),
               std::string::npos)
         << run.out;
 }
@@ -127,6 +153,11 @@ TEST(PerftCommandTest, BadInputIsOneLineOnStderrAndStatusTwo) {
         {{"99999999999999999999"}, "from 1 to 20"},
         {{"abc"}, "'abc'"},
         {{"2", "--fast"}, "unknown option '--fast'"},
+        {{"2", "--threads"}, "--threads needs a whole number from 1 to 1024"},
+        {{"2", "--threads", "0"}, "not '0'"},
+        {{"2", "--threads", "1025"}, "not '1025'"},
+        {{"2", "--threads", "two"}, "not 'two'"},
+        {{"--threads", "4"}, "missing DEPTH"},
         {{"2", "8/8/8 w -"}, "ranks"},
         {{"2", "8/pppppppp/8/8/8/8/PPPPPPPP/8", "w"}, "en-passant"},
         {{"2", "8/pppppppp/8/8/8/8/PPPPPPPP/8 w - extra"}, "'extra'"},
@@ -142,7 +173,8 @@ TEST(PerftCommandTest, BadInputIsOneLineOnStderrAndStatusTwo) {
 }
 
 const Command kTable[] = {
-    {"perft", "perft DEPTH [POSITION] [--outcomes]", "count move sequences", &RunPerft},
+    {"perft", "perft DEPTH [POSITION] [--outcomes] [--divide] [--threads N]",
+     "count move sequences", &RunPerft},
 };
 
 CommandResult CommandLine(const std::vector<std::string>& args) {
@@ -162,7 +194,8 @@ TEST(CommandLineTest, DispatchesByName) {
 TEST(CommandLineTest, HelpListsEachCommandOnItsLine) {
     const CommandResult run = CommandLine({"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("  perft DEPTH [POSITION] [--outcomes]\n      count move sequences\n"),
+    EXPECT_NE(run.out.find("  perft DEPTH [POSITION] [--outcomes] [--divide] [--threads N]\n"
+                           "      count move sequences\n"),
               std::string::npos)
         << run.out;
     const CommandResult perftHelp = CommandLine({"perft", "--help"});

@@ -9,6 +9,7 @@
 
 #include "reference_rules.h"
 #include "rules/engine.h"
+#include "rules/parallel_perft.h"
 #include "rules/position_text.h"
 
 namespace quorvane {
@@ -91,6 +92,44 @@ INSTANTIATE_TEST_SUITE_P(Positions, PerftAgainstReference, testing::ValuesIn(kCa
                              return name;
                          });
 
+// Every thread count, on every row and depth of the table, gives one thread's report: the same
+// total, the same count for each root move in the same order, the same outcome tallies.
+TEST(ParallelPerftTest, AnyNumberOfThreadsGivesOneThreadsReport) {
+    for (const PerftCase& c : kCases) {
+        const BoardState root = ParsePosition(c.position);
+        Engine engine;
+        engine.SetBoard(root);
+        for (int depth = 1; depth <= c.maxDepth; ++depth) {
+            for (const bool withOutcomes : {false, true}) {
+                const PerftReport one = Perft(engine).Divide(depth, withOutcomes);
+                for (const int threads : {1, 2, 3, 8}) {
+                    SCOPED_TRACE(std::string(c.name) + " depth " + std::to_string(depth) + ", " +
+                                 std::to_string(threads) + " threads");
+                    const PerftReport many = ParallelPerft::Run(root, depth, threads, withOutcomes);
+                    EXPECT_EQ(many.nodes, one.nodes);
+                    EXPECT_EQ(many.outcomes, one.outcomes);
+                    ASSERT_EQ(many.divisions.size(), one.divisions.size());
+                    for (std::size_t i = 0; i < one.divisions.size(); ++i) {
+                        EXPECT_EQ(many.divisions[i].move.ToString(),
+                                  one.divisions[i].move.ToString());
+                        EXPECT_EQ(many.divisions[i].nodes, one.divisions[i].nodes);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ParallelPerftTest, AFinishedGameOrDepthZeroNeedsNoThreads) {
+    const BoardState over(BitBoardUtils::SecondRank, 0);
+    const PerftReport finished = ParallelPerft::Run(over, 4, 8, true);
+    EXPECT_EQ(finished.nodes, 0U);
+    EXPECT_TRUE(finished.divisions.empty());
+    const PerftReport here = ParallelPerft::Run(over, 0, 8, true);
+    EXPECT_EQ(here.nodes, 1U);
+    EXPECT_EQ(here.outcomes[static_cast<std::size_t>(PerftOutcome::WHITE_ELIMINATION)], 1U);
+}
+
 // Keeps the table above honest: between them its positions reach every kind of outcome.
 TEST(PerftTest, TheCasesReachEveryOutcome) {
     std::array<std::uint64_t, kPerftOutcomeCount> total{};
@@ -151,23 +190,7 @@ TEST(PerftTest, AFinishedGameIsNotExpanded) {
     EXPECT_EQ(here.outcomes[static_cast<std::size_t>(PerftOutcome::WHITE_ELIMINATION)], 1U);
 }
 
-TEST(PerftTest, OutcomeClassification) {
-    using WM = Engine::WinMethod;
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_WHITE_WINS, WM::ELIMINATION),
-              PerftOutcome::WHITE_ELIMINATION);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_WHITE_WINS, WM::LAST_RANK_REACHED),
-              PerftOutcome::WHITE_LAST_RANK);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_WHITE_WINS, WM::NO_MOVES),
-              PerftOutcome::WHITE_NO_MOVES);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_BLACK_WINS, WM::ELIMINATION),
-              PerftOutcome::BLACK_ELIMINATION);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_BLACK_WINS, WM::LAST_RANK_REACHED),
-              PerftOutcome::BLACK_LAST_RANK);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_BLACK_WINS, WM::NO_MOVES),
-              PerftOutcome::BLACK_NO_MOVES);
-    // A draw leaves a stale method behind; it must not matter.
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_DRAWN, WM::ELIMINATION), PerftOutcome::DRAWN);
-    EXPECT_EQ(ClassifyOutcome(Engine::RESULT_GAME_NOT_OVER, WM::NONE), PerftOutcome::NOT_OVER);
+TEST(PerftTest, OutcomeNames) {
     EXPECT_EQ(ToString(PerftOutcome::WHITE_LAST_RANK), "white-last-rank");
     EXPECT_EQ(ToString(PerftOutcome::NOT_OVER), "not-over");
 }

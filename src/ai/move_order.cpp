@@ -1,0 +1,45 @@
+#include "ai/move_order.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rules/move_list.h"
+
+namespace quorvane {
+namespace {
+
+constexpr std::size_t kKeys = 17;  // SearchOrderKey lies in 1..16
+
+}  // namespace
+
+// A counting sort: linear in the length of the list, stable, and free of allocation (a
+// comparison sort of a list generated in the opposite order would move every entry many times).
+void OrderForSearch(std::span<Move> moves) {
+    const std::size_t n = moves.size();
+    if (n < 2 || n > MoveList::kCapacity) {
+        return;  // nothing to order, or not a generated list
+    }
+    std::array<std::uint8_t, MoveList::kCapacity> keys;  // written before read, up to n
+    std::array<std::size_t, kKeys> next{};
+    for (std::size_t i = 0; i < n; ++i) {
+        keys[i] = static_cast<std::uint8_t>(SearchOrderKey(moves[i]));
+        ++next[keys[i]];
+    }
+    // Higher keys first: each key starts after every higher key's moves.
+    std::size_t start = 0;
+    for (std::size_t k = kKeys; k-- > 0;) {
+        const std::size_t count = next[k];
+        next[k] = start;
+        start += count;
+    }
+    MoveList sorted;
+    sorted.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        sorted[next[keys[i]]++] = moves[i];
+    }
+    std::copy(sorted.begin(), sorted.end(), moves.begin());
+}
+
+}  // namespace quorvane

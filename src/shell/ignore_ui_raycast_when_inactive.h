@@ -1,0 +1,30 @@
+#pragma once
+// A hit-test filter: the element that carries it ignores taps (mouse presses, releases and
+// double clicks) while it is not active in the hierarchy, i.e. while it or any ancestor is
+// hidden. Install it as an event filter on the element; it is owned by that element.
+
+#include <QObject>
+#include <QPointF>
+
+class QWidget;
+
+namespace quorvane {
+
+class IgnoreUiRaycastWhenInactive : public QObject {
+    Q_OBJECT
+
+  public:
+    // Installs itself on `element`, which becomes its parent.
+    explicit IgnoreUiRaycastWhenInactive(QWidget& element);
+
+    // The point is not used: only whether the element is active decides.
+    [[nodiscard]] bool IsRaycastLocationValid(QPointF screenPoint) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget& element_;
+};
+
+}  // namespace quorvane

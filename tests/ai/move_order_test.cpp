@@ -1,0 +1,109 @@
+#include "ai/move_order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ai/ai_player.h"
+#include "ai/profile_custom.h"
+#include "ai_test_support.h"
+#include "rules/engine.h"
+#include "rules/position_text.h"
+
+namespace quorvane {
+namespace {
+
+using testing::PlayRandomly;
+using testing::SetPosition;
+
+std::vector<std::string> Labels(const std::vector<Move>& moves) {
+    std::vector<std::string> labels;
+    for (const Move& move : moves) {
+        labels.push_back(move.ToString());
+    }
+    return labels;
+}
+
+TEST(MoveOrderTest, CapturesFirstThenTheFurthestPushEqualMovesInGenerationOrder) {
+    Engine engine;
+    // White: e5xd6 en passant, b4xc5, pushes to ranks 3, 4, 5 and 6.
+    SetPosition(engine, "8/8/8/2pPp3/1P6/8/P6P/8 w -");
+    std::vector<Move> moves = engine.GetAllMoves(false);
+    OrderForSearch(moves);
+    EXPECT_EQ(Labels(moves),
+              (std::vector<std::string>{"W: b4xc5", "W: d5-d6", "W: b4-b5", "W: h2-h4", "W: a2-a4",
+                                        "W: h2-h3", "W: a2-a3"}));
+    // Black, whose ranks count downward; the en-passant capture is a capture like any other.
+    SetPosition(engine, "8/p7/8/8/3pP3/8/8/8 b e3");
+    moves = engine.GetAllMoves(true);
+    OrderForSearch(moves);
+    EXPECT_EQ(Labels(moves),
+              (std::vector<std::string>{"B: d4xe3", "B: d4-d3", "B: a7-a5", "B: a7-a6"}));
+}
+
+// The positions of the proof below: seeded random play from the start, every stage of a game,
+// the game going on. Fewer under the sanitizers, whose searches run many times slower.
+std::vector<BoardState> ProofPositions(int count) {
+    std::mt19937_64 random(11);
+    Engine engine;
+    std::vector<BoardState> positions;
+    while (static_cast<int>(positions.size()) < count) {
+        PlayRandomly(engine, static_cast<int>(random() % 40), random);
+        if (engine.GameOver() == Engine::RESULT_GAME_NOT_OVER) {
+            positions.push_back(engine.GetBoardState());
+        }
+    }
+    return positions;
+}
+
+#if defined(__SANITIZE_THREAD__)
+constexpr int kProofPositions = 20;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr int kProofPositions = 40;
+#else
+constexpr int kProofPositions = 300;
+#endif
+
+struct RootResult {
+    int score;
+    std::set<std::string> tied;
+    std::uint64_t nodes;
+};
+
+RootResult SearchRoot(const BoardState& position, int depth, bool ordered) {
+    Engine engine;
+    engine.SetBoard(position);
+    AIPlayer player(Player::PlayerNum::TWO, Player::PlayerType::AI, position.BlacksTurn, engine,
+                    std::make_unique<ProfileCustom>(engine, depth, 10000), 1);
+    player.SetOrderBelowRoot(ordered);
+    const ScoredMove best = player.FindBestScored(engine.GetAllMoves(position.BlacksTurn));
+    EXPECT_TRUE(best.move.has_value());
+    const std::vector<std::string> tied = Labels(player.TiedRootMoves());
+    EXPECT_NE(std::find(tied.begin(), tied.end(), best.move->ToString()), tied.end());
+    return {best.score, {tied.begin(), tied.end()}, player.Nodes()};
+}
+
+// Ordering below the root changes how much is searched, never what is found: the same root
+// score and the same set of equally good root moves to draw from, at every depth.
+TEST(MoveOrderTest, OrderedSearchFindsTheSameScoreAndTiesAsGenerationOrder) {
+    std::uint64_t orderedNodes = 0;
+    std::uint64_t plainNodes = 0;
+    for (const BoardState& position : ProofPositions(kProofPositions)) {
+        for (int depth = 1; depth <= 6; ++depth) {
+            const RootResult plain = SearchRoot(position, depth, false);
+            const RootResult ordered = SearchRoot(position, depth, true);
+            ASSERT_EQ(ordered.score, plain.score) << FormatPosition(position) << " d" << depth;
+            ASSERT_EQ(ordered.tied, plain.tied) << FormatPosition(position) << " d" << depth;
+            orderedNodes += ordered.nodes;
+            plainNodes += plain.nodes;
+        }
+    }
+    EXPECT_LT(orderedNodes, plainNodes) << "the ordering is meant to pay";
+}
+
+}  // namespace
+}  // namespace quorvane
