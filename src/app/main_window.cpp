@@ -8,18 +8,22 @@
 #include <QVBoxLayout>
 
 #include "app/app_services.h"
+#include "app/window_fit.h"
+#include "app/window_shortcuts.h"
 #include "platform/frame_loop.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "play/dispatcher.h"
 #include "play/game_board_controller.h"
 #include "play/game_element.h"
+#include "play/game_page_tools.h"
 #include "play/game_recorder.h"
 #include "play/hint_controller.h"
 #include "play/resume_store.h"
 #include "progress/achievement_notifier.h"
 #include "progress/achievements_page_controller.h"
 #include "progress/achievenment_list_ingame.h"
+#include "shell/help_page_controller.h"
 #include "shell/ignore_ui_raycast_when_inactive.h"
 #include "shell/loading_controller.h"
 #include "shell/navigator.h"
@@ -97,6 +101,12 @@ void MainWindow::BuildScene() {
           MakePage<Ui::LoadingPage>(pages_)}) {
         stack->addWidget(page, 0, 0);
     }
+    // The start-up leaves only the title and loading pages shown; hiding the others before the
+    // window first shows spares laying out and polishing pages nobody sees yet.
+    for (const char* name :
+         {"OptionsPage", "GameBoardPage", "HelpPage", "AchievementsPage", "StatisticsPage"}) {
+        FindByName(*pages_, name).hide();
+    }
 
     auto* layout = new QVBoxLayout(scene);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -133,9 +143,14 @@ void MainWindow::BuildControllers() {
             askForHint);
 
     new LoadingController(page("LoadingPage"));
+    new HelpPageController(page("HelpPage"));
     new TitleController(page("TitlePage"), loop, services_.newWizard());
     auto* options = new OptionsController(page("OptionsPage"), settings);
     new GameBoardController(page("GameBoardPage"), services_.tracker());
+    auto* tools = new GamePageTools(page("GameBoardPage"), *gameElement_, gameElement_->board(),
+                                    gameElement_->game(), &settings);
+    connect(tools, &GamePageTools::stateTextChanged, this,
+            [this](const QString& state) { setWindowTitle(WindowTitle(state)); });
     Stats& stats = services_.stats();
     new StatisticsPageController(
         page("StatisticsPage"),
@@ -151,6 +166,7 @@ void MainWindow::BuildControllers() {
                                                    services_.newWizard(), *resume_, makeLegal_,
                                                    [achievements] { achievements->ShowIntro(); }});
     BindPageControls(*this, *navigator_, *options);
+    BindWindowShortcuts(*this, *navigator_);
 }
 
 QWidget& MainWindow::page(const char* name) const {
@@ -166,6 +182,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The pages have had their own first show (children first); now the start-up may begin.
     if (!started_) {
         started_ = true;
+        FitToScreen(*this, geometryRestored_);
         navigator_->StartAsync();
     }
 }
@@ -177,9 +194,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::RestoreGeometry() {
     const QString stored = services_.settings().GetString(KEY_WINDOW_GEOMETRY, QString());
-    if (!stored.isEmpty()) {
-        (void)restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
-    }
+    geometryRestored_ =
+        !stored.isEmpty() && restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
 }
 
 void MainWindow::SaveGeometry() {

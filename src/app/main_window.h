@@ -73,6 +73,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<GameRecorder> recorder_;
     std::unique_ptr<HintController> hint_;
     bool started_ = false;
+    bool geometryRestored_ = false;
 };
 
 }  // namespace quorvane
