@@ -35,9 +35,9 @@ TEST(HintTest, TheControlAndTheHKeyTintASuggestedMove) {
     EXPECT_TRUE(hint.Thinking());
     WaitForHint(app);
     const Move move = *hint.suggestion();
-    const auto& squares = app.window->gameElement().board().allSquares();
-    EXPECT_EQ(squares.at(move.From)->tint(), kCyan);
-    EXPECT_EQ(squares.at(move.To)->tint(), kCyan);
+    const Board& board = app.window->gameElement().board();
+    EXPECT_EQ(board.allSquares().at(move.From)->tint(), board.allowedMovesHighlightColor());
+    EXPECT_EQ(board.allSquares().at(move.To)->tint(), board.allowedMovesHighlightColor());
     app.window->grab().save(QStringLiteral(QUORVANE_SCREENSHOT_DIR "/game_page_hint.png"));
 
     // Playing the suggested move clears it; on the next turn the key asks again.

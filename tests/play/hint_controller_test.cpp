@@ -45,9 +45,10 @@ class HintControllerTest : public ::testing::Test {
     }
 
     int TintedSquares() {
-        return static_cast<int>(
-            std::count_if(board->allSquares().begin(), board->allSquares().end(),
-                          [](const auto& entry) { return entry.second->tint() == kCyan; }));
+        return static_cast<int>(std::count_if(
+            board->allSquares().begin(), board->allSquares().end(), [this](const auto& entry) {
+                return entry.second->tint() == board->allowedMovesHighlightColor();
+            }));
     }
 
     ManualClock clock;
@@ -68,8 +69,8 @@ TEST_F(HintControllerTest, TintsBothSquaresOfALegalMoveForTheUser) {
     const Move move = *hint.suggestion();
     const std::vector<Move> legal = game.engine().GetAllMoves(false);
     EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << move.Label();
-    EXPECT_EQ(At(move.From).tint(), kCyan);
-    EXPECT_EQ(At(move.To).tint(), kCyan);
+    EXPECT_EQ(At(move.From).tint(), board->allowedMovesHighlightColor());
+    EXPECT_EQ(At(move.To).tint(), board->allowedMovesHighlightColor());
     EXPECT_EQ(TintedSquares(), 2);
 }
 
