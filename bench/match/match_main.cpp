@@ -2,10 +2,10 @@
 // either colour, refereed by our rules engine, and prints wins, draws and losses of the first,
 // its score, the Elo difference with a 95% interval, and the time each side took per move.
 //
-//   match --first SPEC --second SPEC [--openings N] [--seed S] [--jobs J] [--variant FILE]
+//   match --first SEAT --second SEAT [--openings N] [--seed S] [--jobs J] [--variant FILE]
 //         [--log FILE]
 //
-// Seat specs: see match_seat.h. Example, the expert against Fairy-Stockfish at 20 ms a move:
+// Seats: see match_seat.h. Example, the expert against Fairy-Stockfish at 20 ms a move:
 //   build/release/bench/match/match --first expert:movetime=20 --second fairy:movetime=20
 //       --openings 200 --jobs 4
 
@@ -160,7 +160,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
         values[argv[i]] = argv[i + 1];
     }
     if (argc % 2 == 0 || !values.contains("--first") || !values.contains("--second")) {
-        std::cerr << "usage: match --first SPEC --second SPEC [--openings N] [--seed S] "
+        std::cerr << "usage: match --first SEAT --second SEAT [--openings N] [--seed S] "
                      "[--jobs J] [--variant FILE] [--log FILE]\n";
         return false;
     }

@@ -146,10 +146,10 @@ class UciSeat final : public MatchSeat {
 
 }  // namespace
 
-std::unique_ptr<MatchSeat> MakeSeat(const std::string& spec, const std::string& variantFile) {
-    const std::vector<std::string> parts = Split(spec, ':');
+std::unique_ptr<MatchSeat> MakeSeat(const std::string& seat, const std::string& variantFile) {
+    const std::vector<std::string> parts = Split(seat, ':');
     if (parts.empty()) {
-        throw std::invalid_argument("empty seat spec");
+        throw std::invalid_argument("empty seat");
     }
     Settings settings;
     for (std::size_t i = 1; i < parts.size(); ++i) {
@@ -173,7 +173,7 @@ std::unique_ptr<MatchSeat> MakeSeat(const std::string& spec, const std::string& 
     if (kind == "uci" && settings.contains("cmd")) {
         return std::make_unique<UciSeat>(Split(settings.at("cmd"), ','), settings, "");
     }
-    throw std::invalid_argument("unknown seat '" + spec + "'");
+    throw std::invalid_argument("unknown seat '" + seat + "'");
 }
 
 }  // namespace quorvane::match

@@ -3,7 +3,7 @@
 // engine in a child process (Fairy-Stockfish with our variant file, or any engine that knows
 // the variant "pawnsonly").
 //
-// A seat spec is "KIND[:KEY=VALUE...]":
+// A seat is written "KIND[:KEY=VALUE...]":
 //   expert:movetime=MS | expert:nodes=N | expert:depth=D       (plus :hash=MB, :seed=S)
 //   easy | medium | hard
 //   fairy:movetime=MS | fairy:nodes=N | fairy:depth=D          (fairy-stockfish)
@@ -28,8 +28,8 @@ class MatchSeat {
                                                  const BoardState& position) = 0;
 };
 
-// Throws std::invalid_argument for a spec it cannot read.
-[[nodiscard]] std::unique_ptr<MatchSeat> MakeSeat(const std::string& spec,
+// Throws std::invalid_argument for a seat it cannot read.
+[[nodiscard]] std::unique_ptr<MatchSeat> MakeSeat(const std::string& seat,
                                                   const std::string& variantFile);
 
 }  // namespace quorvane::match

@@ -106,7 +106,7 @@ TEST(ExpertSearchTest, SameBudgetAndSeedGiveTheSameSearch) {
     }
 }
 
-TEST(ExpertSearchTest, RespectsDepthAndNodeBudgets) {
+TEST(ExpertSearchTest, KeepsToDepthAndNodeBudgets) {
     int iterations = 0;
     ExpertSearch search(1);
     const SearchResult byDepth =
