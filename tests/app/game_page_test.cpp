@@ -172,6 +172,13 @@ TEST_F(GamePageTest, AFinishedGameShowsTheResultPanelWithContinueInIt) {
     EXPECT_TRUE(card.contains(onScreen)) << "Continue is not in the panel";
     app.window->grab().save(QStringLiteral(QUORVANE_SCREENSHOT_DIR "/game_page_result.png"));
 
+    // A tap on the board still reaches it through the panel, and changes nothing on the page.
+    const QPoint a8 = board().SquareRect(0).center();
+    EXPECT_EQ(qobject_cast<Square*>(board().childAt(a8)), &At(0));
+    Tap(At(0));
+    EXPECT_EQ(app.Text("GameBoardPage/UpColor"), title);
+    EXPECT_TRUE(panel->isVisible());
+
     Tap(continueControl);
     app.Frame();
     EXPECT_TRUE(app.Page("TitlePage").isVisible());
