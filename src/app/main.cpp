@@ -4,6 +4,8 @@
 #include "app/app_services.h"
 #include "app/legal_control.h"
 #include "app/main_window.h"
+#include "app/scene_probe.h"
+#include "app/title_drawn_reporter.h"
 #include "platform/app_data_folder.h"
 #include "platform/app_log_sink.h"
 
@@ -20,6 +22,15 @@ int main(int argc, char* argv[]) {
     quorvane::MainWindow window(services, ads, [&services] {
         return std::make_unique<quorvane::LegalControl>(services.legal());
     });
+    if (qEnvironmentVariableIsSet(quorvane::SceneProbe::kEnvironmentVariable)) {
+        new quorvane::SceneProbe(window,
+                                 qEnvironmentVariable(quorvane::SceneProbe::kEnvironmentVariable));
+    }
+    if (qEnvironmentVariableIsSet(quorvane::TitleDrawnReporter::kEnvironmentVariable)) {
+        new quorvane::TitleDrawnReporter(
+            window.page("TitlePage"), window.navigator(),
+            qEnvironmentVariable(quorvane::TitleDrawnReporter::kEnvironmentVariable) == "exit");
+    }
     services.frameLoop().Start();
     window.show();
     return QApplication::exec();

@@ -21,6 +21,7 @@
 #include "progress/achievement_notifier.h"
 #include "progress/achievements_page_controller.h"
 #include "progress/achievenment_list_ingame.h"
+#include "shell/help_page_controller.h"
 #include "shell/ignore_ui_raycast_when_inactive.h"
 #include "shell/loading_controller.h"
 #include "shell/navigator.h"
@@ -98,6 +99,12 @@ void MainWindow::BuildScene() {
           MakePage<Ui::LoadingPage>(pages_)}) {
         stack->addWidget(page, 0, 0);
     }
+    // The start-up leaves only the title and loading pages shown; hiding the others before the
+    // window first shows spares laying out and polishing pages nobody sees yet.
+    for (const char* name :
+         {"OptionsPage", "GameBoardPage", "HelpPage", "AchievementsPage", "StatisticsPage"}) {
+        FindByName(*pages_, name).hide();
+    }
 
     auto* layout = new QVBoxLayout(scene);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -127,6 +134,7 @@ void MainWindow::BuildControllers() {
     recorder_ = std::make_unique<GameRecorder>(gameElement_->game(), *resume_);
 
     new LoadingController(page("LoadingPage"));
+    new HelpPageController(page("HelpPage"));
     new TitleController(page("TitlePage"), loop, services_.newWizard());
     auto* options = new OptionsController(page("OptionsPage"), settings);
     new GameBoardController(page("GameBoardPage"), services_.tracker());

@@ -30,6 +30,15 @@ void Bind(QWidget& window, const char* path, const char* what, std::function<voi
                      [what, action = std::move(action)] { Guarded(what, action); });
 }
 
+// The platform's quit keys; Ctrl+Q where the platform names none (Windows, offscreen).
+QList<QKeySequence> QuitKeys() {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (keys.isEmpty()) {
+        keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    }
+    return keys;
+}
+
 QWidget& PageOf(QWidget& window, const char* name) {
     return FindByName(window, name);
 }
@@ -57,7 +66,8 @@ void BindPageControls(QWidget& window, Navigator& navigator, OptionsController& 
                      [nav] { Guarded("Back", [nav] { nav->ShowTitlePageMaybeWithResume(); }); });
     Bind(scene, "StatisticsPage/Back", "Back", [nav] { nav->ShowTitlePageFromStatistics(); });
 
-    auto* quit = new QShortcut(QKeySequence::Quit, &window);
+    auto* quit = new QShortcut(&window);
+    quit->setKeys(QuitKeys());
     quit->setContext(Qt::ApplicationShortcut);
     QObject::connect(quit, &QShortcut::activated, &window, [&window] { window.close(); });
     auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), &window);

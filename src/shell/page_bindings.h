@@ -1,7 +1,8 @@
 #pragma once
 // Which navigator operation each control of the pages triggers, and the keys: Escape goes back
 // from the options, help, achievements and statistics pages to the title page; Ctrl+Q
-// (QKeySequence::Quit) closes the window from every page. A control whose operation fails is
+// (QKeySequence::Quit, or Ctrl+Q where the platform names no quit key) closes the window from
+// every page. A control whose operation fails is
 // logged at error level and the application goes on. Throws SceneLookupError when a control
 // is missing from the scene.
 

@@ -132,7 +132,6 @@ class AppHarness {
                 consent, services->legal(), services->frameLoop(),
                 *window->page("LoadingPage").findChild<LoadingController*>());
         });
-        window->resize(560, 800);
         window->show();
     }
 

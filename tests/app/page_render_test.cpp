@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QSet>
+#include <QTextBrowser>
 
 #include "app_harness.h"
 #include "platform/ads/interstitial_widget.h"
@@ -58,6 +59,9 @@ TEST(PageRenderTest, EveryPage) {
 
     Tap(app.Element("TitlePage/Help"));
     Render(app, "help");
+    EXPECT_TRUE(FindByName<QTextBrowser>(app.Page("HelpPage"), "HelpText")
+                    .toPlainText()
+                    .contains("En passant"));
     Tap(app.Element("HelpPage/Back"));
     Tap(app.Element("TitlePage/Achievements"));
     Render(app, "achievements_intro");

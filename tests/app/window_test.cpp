@@ -1,0 +1,44 @@
+// The window itself: its icon, its remembered size and position, and Ctrl+Q from every page.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app_harness.h"
+#include "play_helpers.h"
+
+namespace quorvane {
+namespace {
+
+TEST(WindowTest, HasItsIconAndRemembersItsSizeAcrossARestart) {
+    AppHarness app;
+    EXPECT_FALSE(app.window->windowIcon().isNull());
+    app.window->resize(610, 840);
+    app.window->close();
+    app.Restart();
+    EXPECT_EQ(app.window->size(), QSize(610, 840));
+}
+
+TEST(WindowTest, CtrlQQuitsFromEveryPage) {
+    const std::function<void(AppHarness&)> toPage[] = {
+        [](AppHarness&) {},
+        [](AppHarness& app) { Tap(app.Element("TitlePage/NewGame")); },
+        [](AppHarness& app) { StartGameFromTheTitle(app, "White", "Easy"); },
+        [](AppHarness& app) { Tap(app.Element("TitlePage/Help")); },
+        [](AppHarness& app) { Tap(app.Element("TitlePage/Achievements")); },
+        [](AppHarness& app) { Tap(app.Element("TitlePage/Statistics")); },
+    };
+    for (const auto& goTo : toPage) {
+        AppHarness app;
+        app.Frame();
+        goTo(app);
+        const auto shown = app.ShownPages();
+        QApplication::setActiveWindow(app.window.get());
+        QTest::keyClick(app.window.get(), Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_FALSE(app.window->isVisible()) << shown.front();
+    }
+}
+
+}  // namespace
+}  // namespace quorvane
