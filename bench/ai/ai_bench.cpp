@@ -175,8 +175,10 @@ void PlayoutMoveTimes(benchmark::State& state) {
     state.counters["worst_nodes"] = static_cast<double>(worstNodes);
 }
 
-// One seeded game of the level against itself; appends the time of every move.
-double PlayGame(Difficulty difficulty, std::uint64_t seed, std::vector<double>& millis) {
+// One seeded game of the level against itself; appends the time of every move and adds up the
+// positions searched.
+double PlayGame(Difficulty difficulty, std::uint64_t seed, std::vector<double>& millis,
+                std::uint64_t& nodes) {
     Engine engine;
     AIPlayer white(Player::PlayerNum::ONE, Player::PlayerType::AI, false, engine,
                    Profile::Instance(difficulty, engine), 2 * seed);
@@ -192,6 +194,7 @@ double PlayGame(Difficulty difficulty, std::uint64_t seed, std::vector<double>& 
         const std::chrono::duration<double> elapsed = Clock::now() - start;
         seconds += elapsed.count();
         millis.push_back(elapsed.count() * 1000);
+        nodes += mover.Nodes();
         result = engine.MakeMove(move);
     }
     return seconds;
@@ -200,12 +203,14 @@ double PlayGame(Difficulty difficulty, std::uint64_t seed, std::vector<double>& 
 void GameMoves(benchmark::State& state) {
     const auto difficulty = static_cast<Difficulty>(state.range(0));
     std::vector<double> millis;
+    std::uint64_t nodes = 0;
     std::uint64_t seed = 0;
     for (auto _ : state) {
-        state.SetIterationTime(PlayGame(difficulty, ++seed, millis));
+        state.SetIterationTime(PlayGame(difficulty, ++seed, millis, nodes));
     }
     state.SetLabel(std::string(DisplayName(difficulty)) + ", whole games");
     ReportSpread(state, millis);
+    state.counters["nodes/move"] = static_cast<double>(nodes) / static_cast<double>(millis.size());
 }
 
 void EachDifficultyAndPosition(benchmark::internal::Benchmark* bench) {

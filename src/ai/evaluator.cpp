@@ -7,9 +7,11 @@
 #include "ai/evaluator_easy.h"
 #include "ai/evaluator_hard.h"
 #include "ai/evaluator_med.h"
+#include "rules/black_pawn_move.h"
 #include "rules/board_state.h"
 #include "rules/engine.h"
 #include "rules/pawn_move.h"
+#include "rules/white_pawn_move.h"
 
 namespace quorvane {
 
@@ -155,7 +157,9 @@ int Evaluator::GetRankWeightForPasser(int rank, bool forBlack) const {
 Bitboard Evaluator::GetPassedPawns(const BoardState& pos, bool forBlack) {
     const Bitboard own = forBlack ? pos.BlackPawns : pos.WhitePawns;
     const Bitboard enemy = forBlack ? pos.WhitePawns : pos.BlackPawns;
-    return own & ~PawnMove::Instance(!forBlack).GetFrontAndAttackSpans(enemy);
+    const Bitboard enemySpans = forBlack ? WhitePawnMove::FrontAndAttackSpans(enemy)
+                                         : BlackPawnMove::FrontAndAttackSpans(enemy);
+    return own & ~enemySpans;
 }
 
 Bitboard Evaluator::GetUnsafeSquares(const BoardState& pos, bool forBlack) {

@@ -1,7 +1,7 @@
 #pragma once
-// The frame loop: once per frame it advances real and game time, resumes the timed routines
-// whose waits are due, calls the per-frame steps of shown controllers, and finally resumes
-// the routines that wait for the end of the frame.
+// The frame loop: once per frame it advances real and game time, drains the main-thread queue
+// (when one is set), resumes the timed routines whose waits are due, calls the per-frame steps
+// of shown controllers, and finally resumes the routines that wait for the end of the frame.
 //
 // Game time advances by the real time of each frame multiplied by the time scale; real time
 // is the clock's, counted from the loop's construction. A wait resumes at the first frame

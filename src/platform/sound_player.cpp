@@ -3,6 +3,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
+#include <algorithm>
 #include <atomic>
 
 #include "platform/log.h"
@@ -34,6 +35,13 @@ void SoundPlayer::SetClip(const QUrl& clip) {
     clip_ = clip;
     if (effect_ != nullptr) {
         effect_->setSource(clip);
+    }
+}
+
+void SoundPlayer::SetVolume(double volume) {
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    if (effect_ != nullptr) {
+        effect_->setVolume(static_cast<float>(volume_));
     }
 }
 

@@ -20,11 +20,16 @@ class SoundPlayer : public QObject {
     // Plays the clip from its start; does nothing without a clip or without audio.
     void Play();
 
+    // 0 (silent) .. 1 (full), clamped; kept while silent too.
+    void SetVolume(double volume);
+    [[nodiscard]] double Volume() const { return volume_; }
+
     [[nodiscard]] const QUrl& Clip() const { return clip_; }
     [[nodiscard]] bool IsSilent() const { return effect_ == nullptr; }
 
   private:
     QUrl clip_;
+    double volume_ = 1.0;
     QSoundEffect* effect_ = nullptr;  // a child of this player; null when silent
 };
 

@@ -36,6 +36,8 @@ void Game::ResumeGameInit(bool playBlack, Difficulty difficulty, std::span<const
     moveSelected_ = false;
     lastMove_.reset();
     movesPlayed_ = 0;
+    history_.clear();
+    deferredReply_.reset();
 
     board_.NewGame(!playBlack);
     engine_.NewGame();
@@ -50,16 +52,30 @@ void Game::ResumeGameInit(bool playBlack, Difficulty difficulty, std::span<const
         });
     players_[1] = std::move(computer);
     currentPlayer_ = playBlack ? 1 : 0;
+    ReplayQuietly(moves);
+
+    board_.OnSquareClicked.Unsubscribe(boardSubscription_);
+    boardSubscription_ = board_.OnSquareClicked.Subscribe(
+        [this](Board& sender, const BoardEventArgs& e) { OnSquareClicked(sender, e); });
+    if (HistoryChanged.HasSubscribers()) {
+        HistoryChanged.Raise(*this, {});
+    }
+    StartTurn();
+}
+
+// A resumed game's moves appear at once, without slides or sounds; the history is announced
+// once afterwards.
+void Game::ReplayQuietly(std::span<const Move> moves) {
+    const bool animated = board_.animationsEnabled();
+    board_.SetAnimationsEnabled(false);
+    replaying_ = true;
     for (const Move& move : moves) {
         (void)engine_.MakeMove(move);
         MakeMove(move, false);
         currentPlayer_ = 1 - currentPlayer_;
     }
-
-    board_.OnSquareClicked.Unsubscribe(boardSubscription_);
-    boardSubscription_ = board_.OnSquareClicked.Subscribe(
-        [this](Board& sender, const BoardEventArgs& e) { OnSquareClicked(sender, e); });
-    StartTurn();
+    replaying_ = false;
+    board_.SetAnimationsEnabled(animated);
 }
 
 // Announces whose turn it is and, when it is the computer's, sets it thinking.
@@ -74,6 +90,11 @@ void Game::StartTurn() {
 
 void Game::FrameStep() {
     dispatcher_.InvokePending();
+    if (deferredReply_ && !board_.IsSliding()) {
+        const Reply reply = *deferredReply_;
+        deferredReply_.reset();
+        HandleAIMove(reply.move, reply.result);
+    }
 }
 
 bool Game::IsAIsTurn() const {
@@ -131,6 +152,10 @@ void Game::MakeMove(const Move& move, bool fromAI) {
     board_.HighlightSquaresForMove(move, true, fromAI);
     lastMove_ = move;
     ++movesPlayed_;
+    history_.push_back(move);
+    if (!replaying_ && HistoryChanged.HasSubscribers()) {
+        HistoryChanged.Raise(*this, {move});
+    }
 }
 
 void Game::HandleAIMove(const std::optional<Move>& move, int lastResult) {
@@ -144,11 +169,17 @@ void Game::HandleAIMove(const std::optional<Move>& move, int lastResult) {
 }
 
 void Game::OnAIMoveAvailable(const std::weak_ptr<const int>& game, const MoveEventArgs& e) {
-    dispatcher_.Invoke([this, game, move = e.move, result = e.result] {
-        // A move of an abandoned game, or of a controller that is gone, is dropped.
-        if (!game.expired()) {
-            HandleAIMove(move, result);
+    dispatcher_.Invoke([this, game, serial = searchSerial_, move = e.move, result = e.result] {
+        // A move of an abandoned game, or of a controller that is gone, is dropped; so is the
+        // move of a search that a takeback stopped.
+        if (game.expired() || serial != searchSerial_) {
+            return;
         }
+        if (board_.IsSliding()) {
+            deferredReply_ = Reply{move, result};
+            return;
+        }
+        HandleAIMove(move, result);
     });
 }
 
@@ -175,6 +206,7 @@ void Game::OnSquareClicked(Board&, const BoardEventArgs& e) {
     if (moveSelected_ && move && lastHighlighted_) {
         lastHighlighted_.reset();
         moveSelected_ = false;
+        board_.ShowSelection(std::nullopt);
         const int result = engine_.MakeMove(*move);
         MakeMove(*move, false);
         if (!ShowResultIfFinished(result)) {
@@ -187,7 +219,69 @@ void Game::OnSquareClicked(Board&, const BoardEventArgs& e) {
     }
     lastHighlighted_ = engine_.GetMovesFrom(square.number(), square.pawnColorBlack());
     moveSelected_ = true;
+    board_.ShowSelection(square.number());
     board_.HighlightSquaresForHint(*lastHighlighted_, true);
+}
+
+bool Game::CanTakeback() const {
+    if (gameFinished_ || !players_[0]) {
+        return false;
+    }
+    // Playing Black, the user's first move is the game's second.
+    const std::size_t firstUserMove = players_[0]->IsBlack ? 2 : 1;
+    return history_.size() >= firstUserMove;
+}
+
+bool Game::Takeback() {
+    if (!CanTakeback()) {
+        return false;
+    }
+    const bool computerThinking = IsAIsTurn();
+    if (computerThinking) {
+        StopSearch();
+    }
+    deferredReply_.reset();
+    ClearSelection();
+    board_.StopPulses();
+    board_.HighlightSquaresForMove(lastMove_, false, false);
+    UndoLastPly();
+    if (!computerThinking) {
+        UndoLastPly();
+    }
+    lastMove_ = history_.empty() ? std::nullopt : std::optional<Move>(history_.back());
+    board_.HighlightSquaresForMove(lastMove_, true, false);
+    currentPlayer_ = 0;
+    if (HistoryChanged.HasSubscribers()) {
+        HistoryChanged.Raise(*this, {});
+    }
+    if (TurnChanged.HasSubscribers()) {
+        TurnChanged.Raise(*this, {false, GetWhoseTurnStatus()});
+    }
+    return true;
+}
+
+// Joined before the engine is touched; a reply it already queued carries the old serial.
+void Game::StopSearch() {
+    if (players_[1]) {
+        players_[1]->Stop();
+    }
+    ++searchSerial_;
+}
+
+void Game::UndoLastPly() {
+    engine_.UndoMove();
+    board_.UndoMove(history_.back());
+    history_.pop_back();
+    --movesPlayed_;
+}
+
+void Game::ClearSelection() {
+    if (lastHighlighted_) {
+        board_.HighlightSquaresForHint(*lastHighlighted_, false);
+    }
+    lastHighlighted_.reset();
+    moveSelected_ = false;
+    board_.ShowSelection(std::nullopt);
 }
 
 }  // namespace quorvane

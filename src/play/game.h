@@ -6,6 +6,11 @@
 // thread. Everything here runs on the main thread except the search. A new game, or the
 // destruction of the controller, first stops and joins the computer's search and drops whatever
 // the old game had queued, so no move of an old game ever reaches a new one.
+//
+// While the board still slides the user's pawn, the computer's reply waits (the engine does
+// not: the search starts at once). Takeback undoes the user's last move and the reply to it,
+// also while the computer is thinking (its search is stopped and joined first); it never ends
+// or counts a game.
 
 #include <array>
 #include <cstdint>
@@ -21,6 +26,7 @@
 #include "play/board_event_args.h"
 #include "play/dispatcher.h"
 #include "play/game_finished_event_args.h"
+#include "play/history_changed_event_args.h"
 #include "play/turn_change_event_args.h"
 #include "rules/engine.h"
 #include "rules/move.h"
@@ -39,6 +45,8 @@ class Game {
 
     Event<Game, GameFinishedEventArgs> GameFinished;
     Event<Game, TurnChangeEventArgs> TurnChanged;
+    // Raised after every move shown on the board, after a takeback and at a new game.
+    Event<Game, HistoryChangedEventArgs> HistoryChanged;
 
     void NewGameInit(bool playBlack, Difficulty difficulty);
     // A new game that first replays `moves` from the start position, then carries on as
@@ -59,6 +67,12 @@ class Game {
     void HandleAIMove(const std::optional<Move>& move, int lastResult);
     void OnSquareClicked(Board& sender, const BoardEventArgs& e);
 
+    // Whether Takeback would do anything: the game runs and the user has moved in it.
+    [[nodiscard]] bool CanTakeback() const;
+    // Undoes the user's last move and, if it came, the computer's reply; the user is to move
+    // again. False (and nothing changes) when CanTakeback is false.
+    bool Takeback();
+
     // Seeds the computer players of later games (tests and reproducible play); none = the clock.
     void SetAISeed(std::optional<std::uint64_t> seed) { aiSeed_ = seed; }
 
@@ -67,6 +81,8 @@ class Game {
     [[nodiscard]] const Engine& engine() const { return engine_; }
     [[nodiscard]] int movesPlayed() const { return movesPlayed_; }
     [[nodiscard]] const std::optional<Move>& lastMove() const { return lastMove_; }
+    // Every move shown on the board in this game, in order.
+    [[nodiscard]] const std::vector<Move>& history() const { return history_; }
     [[nodiscard]] bool gameFinished() const { return gameFinished_; }
     [[nodiscard]] bool moveSelected() const { return moveSelected_; }
     [[nodiscard]] int currentPlayer() const { return currentPlayer_; }
@@ -78,6 +94,10 @@ class Game {
     // Runs on the search thread: only queues the move for the main thread.
     void OnAIMoveAvailable(const std::weak_ptr<const int>& game, const MoveEventArgs& e);
     void StopComputer();
+    void StopSearch();
+    void ReplayQuietly(std::span<const Move> moves);
+    void UndoLastPly();
+    void ClearSelection();
     void StartTurn();
     [[nodiscard]] Player& SeatToMove() const { return *players_[currentPlayer_]; }
 
@@ -91,6 +111,16 @@ class Game {
     bool moveSelected_ = false;
     std::optional<Move> lastMove_;
     int movesPlayed_ = 0;
+    std::vector<Move> history_;
+    // A reply that arrived while the user's pawn was still sliding.
+    struct Reply {
+        std::optional<Move> move;
+        int result;
+    };
+    std::optional<Reply> deferredReply_;
+    // Changed only while no search runs; a queued reply of an earlier search no longer matches.
+    std::uint64_t searchSerial_ = 0;
+    bool replaying_ = false;
     SubscriptionId boardSubscription_ = 0;
     // One token per game; queued computer moves hold it weakly and are dropped once it is gone.
     std::shared_ptr<const int> currentGame_;

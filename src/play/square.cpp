@@ -79,7 +79,7 @@ void Square::Init(int squareNum, bool isBlack, QString wSprite, QString bSprite,
     rank_ = 8 - number_ / 8;
     file_ = fileNames.at(static_cast<std::size_t>(number_ % 8));
     label_ = {static_cast<char>(file_), static_cast<char>('0' + rank_)};
-    setAccessibleName(QString::fromStdString(label_));
+    UpdateAccessibleName();
     connect(this, &QAbstractButton::clicked, this, &Square::NotifyClick, Qt::UniqueConnection);
 }
 
@@ -87,11 +87,34 @@ void Square::SetPawn(bool isBlackPawn) {
     SetPicture(isBlackPawn ? blackPawnSprite_ : whitePawnSprite_);
     pawnColorBlack_ = isBlackPawn;
     hasPawn_ = true;
+    UpdateAccessibleName();
 }
 
 void Square::ClearPawn() {
     hasPawn_ = false;
     SetPicture(squareSprite_);
+    UpdateAccessibleName();
+}
+
+void Square::SetMark(SquareMark mark) {
+    if (mark != mark_) {
+        mark_ = mark;
+        UpdateAccessibleName();
+    }
+}
+
+void Square::SetSelected(bool selected) {
+    if (selected != selected_) {
+        selected_ = selected;
+        UpdateAccessibleName();
+    }
+}
+
+void Square::UpdateAccessibleName() {
+    const QString name = DescribeSquare({label_, hasPawn_, pawnColorBlack_, mark_, selected_});
+    if (name != accessibleName()) {
+        setAccessibleName(name);
+    }
 }
 
 void Square::Highlight(Color color) {

@@ -15,6 +15,7 @@
 
 #include "platform/event.h"
 #include "play/color.h"
+#include "play/square_mark.h"
 
 namespace quorvane {
 
@@ -41,6 +42,13 @@ class Square : public QAbstractButton {
     void Highlight(Color color);
     void Unhiglight();
     void NotifyClick();
+
+    // What the highlight means and whether the pawn here is selected; both only change the
+    // square's accessible name ("e4, empty, possible move"), never its picture or tint.
+    void SetMark(SquareMark mark);
+    void SetSelected(bool selected);
+    [[nodiscard]] SquareMark mark() const { return mark_; }
+    [[nodiscard]] bool selected() const { return selected_; }
 
     // "White,a8,0,Blank", "Black,a7,8,BlackPawn": colour, label, number, contents.
     [[nodiscard]] std::string ToString() const;
@@ -71,6 +79,7 @@ class Square : public QAbstractButton {
 
   private:
     void SetTint(Color color);
+    void UpdateAccessibleName();
     [[nodiscard]] const QImage& TintedImage();
 
     int number_ = 0;
@@ -80,6 +89,8 @@ class Square : public QAbstractButton {
     bool isBlack_ = false;
     bool hasPawn_ = false;
     bool pawnColorBlack_ = false;
+    SquareMark mark_ = SquareMark::NONE;
+    bool selected_ = false;
     Color defaultColor_ = kWhite;
     Color tint_ = kWhite;
     QString whitePawnSprite_;

@@ -147,6 +147,11 @@ class PawnMoveAlgorithms : public PawnMove {
     }
 
     [[nodiscard]] Bitboard GetFrontAndAttackSpans(Bitboard myboard) const override {
+        return FrontAndAttackSpans(myboard);
+    }
+
+    // GetFrontAndAttackSpans without the virtual call, for callers that know the colour.
+    [[nodiscard]] static constexpr Bitboard FrontAndAttackSpans(Bitboard myboard) {
         constexpr Bitboard notLast = ~Side::LastRank;
         Bitboard spans = (Side::Single(myboard) & notLast) |
                          (Side::ADiagonal(myboard) & U::NotHFile & notLast) |

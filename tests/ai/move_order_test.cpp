@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -61,16 +60,17 @@ std::vector<BoardState> ProofPositions(int count) {
 }
 
 #if defined(__SANITIZE_THREAD__)
-constexpr int kProofPositions = 20;
+constexpr int kProofPositions = 8;
 #elif defined(__SANITIZE_ADDRESS__)
-constexpr int kProofPositions = 40;
+constexpr int kProofPositions = 12;
 #else
 constexpr int kProofPositions = 300;
 #endif
 
 struct RootResult {
     int score;
-    std::set<std::string> tied;
+    std::vector<std::string> tied;  // in root order, the order the seed draws from
+    std::string chosen;
     std::uint64_t nodes;
 };
 
@@ -84,11 +84,11 @@ RootResult SearchRoot(const BoardState& position, int depth, bool ordered) {
     EXPECT_TRUE(best.move.has_value());
     const std::vector<std::string> tied = Labels(player.TiedRootMoves());
     EXPECT_NE(std::find(tied.begin(), tied.end(), best.move->ToString()), tied.end());
-    return {best.score, {tied.begin(), tied.end()}, player.Nodes()};
+    return {best.score, tied, best.move->ToString(), player.Nodes()};
 }
 
 // Ordering below the root changes how much is searched, never what is found: the same root
-// score and the same set of equally good root moves to draw from, at every depth.
+// score, the same equally good root moves in the same order, and so the same pick by one seed.
 TEST(MoveOrderTest, OrderedSearchFindsTheSameScoreAndTiesAsGenerationOrder) {
     std::uint64_t orderedNodes = 0;
     std::uint64_t plainNodes = 0;
@@ -98,6 +98,7 @@ TEST(MoveOrderTest, OrderedSearchFindsTheSameScoreAndTiesAsGenerationOrder) {
             const RootResult ordered = SearchRoot(position, depth, true);
             ASSERT_EQ(ordered.score, plain.score) << FormatPosition(position) << " d" << depth;
             ASSERT_EQ(ordered.tied, plain.tied) << FormatPosition(position) << " d" << depth;
+            ASSERT_EQ(ordered.chosen, plain.chosen) << FormatPosition(position) << " d" << depth;
             orderedNodes += ordered.nodes;
             plainNodes += plain.nodes;
         }

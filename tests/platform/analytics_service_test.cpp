@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +14,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -185,6 +188,50 @@ TEST_F(AnalyticsServiceTest, TheDashboardIsALocalPageOfTheUsersOwnEvents) {
     EXPECT_TRUE(html.contains("&lt;script&gt;"));
 }
 
+// Also without an application version, which a run that never set one has.
+TEST_F(AnalyticsServiceTest, SentEventsAreCommittedSoonWithoutAnExplicitFlush) {
+    SqliteAnalyticsService::Options options;
+    options.databasePath = databasePath;
+    options.dashboardPath = dir.filePath("dashboard.html");
+    options.flushDelayMs = 0;
+    SqliteAnalyticsService service(options, settings, queue);
+    ASSERT_EQ(service.SendCustomEvent("GameResumed", std::nullopt), AnalyticsResult::Ok);
+    EXPECT_EQ(service.PendingCount(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return service.PendingCount() == 0; }));
+    const DashboardData data = service.ReadDashboardData();
+    ASSERT_EQ(data.totalEvents, 1);
+    EXPECT_EQ(data.latest.at(0).appVersion, "unknown");
+}
+
+// A file-size limit stands in for a full disk.
+TEST_F(AnalyticsServiceTest, AFailedCommitKeepsTheEventsForTheNextFlush) {
+    const auto service = Open();
+    ASSERT_EQ(service->SendCustomEvent("First", std::nullopt), AnalyticsResult::Ok);
+    ASSERT_EQ(service->Flush(), AnalyticsResult::Ok);
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(service->SendCustomEvent("Big", AnalyticsParameters{{"v", QString(256, 'x')}}),
+                  AnalyticsResult::Ok);
+    }
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = static_cast<rlim_t>(QFileInfo(databasePath).size() +
+                                           QFileInfo(databasePath + "-wal").size() + 4096);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    {
+        log::CaptureSink capture;
+        EXPECT_EQ(service->Flush(), AnalyticsResult::StorageWriteFailed);
+        EXPECT_EQ(capture.Count(log::Level::Warning), 1u);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(service->PendingCount(), 300u);
+    EXPECT_EQ(service->ReadDashboardData().totalEvents, 1);
+    EXPECT_EQ(service->Flush(), AnalyticsResult::Ok);
+    EXPECT_EQ(service->ReadDashboardData().totalEvents, 301);
+}
+
 UploadConfig ConfigFor(const QUrl& host) {
     return UploadConfig{host, "phc_test_key"};
 }
@@ -277,13 +324,17 @@ struct ConfigCase {
     bool error;
 };
 
-TEST(UploadConfigTest, ParsesOnlyHttpHostsWithAKey) {
+TEST(UploadConfigTest, ParsesOnlyHttpsOrLoopbackHostsWithAKey) {
     const std::vector<ConfigCase> cases = {
         {"shipped default", R"({"host": "", "api_key": ""})", false, false},
         {"https", R"({"host": "https://eu.example.org", "api_key": "k"})", true, false},
         {"not json", "host=x", false, true},
         {"array", "[]", false, true},
         {"file scheme", R"({"host": "file:///etc", "api_key": "k"})", false, true},
+        {"plain http elsewhere", R"({"host": "http://eu.example.org", "api_key": "k"})", false,
+         true},
+        {"plain http to loopback", R"({"host": "http://localhost:8000", "api_key": "k"})", true,
+         false},
         {"no key", R"({"host": "https://eu.example.org"})", false, true},
     };
     for (const ConfigCase& c : cases) {

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/frame_loop.h"
+#include "platform/main_thread_queue.h"
 #include "platform/manual_clock.h"
 
 namespace {
@@ -59,6 +60,18 @@ TEST(FrameLoopAllocationTest, FramesWithFrameStepsButNoWaitsAllocateNothing) {
     loop.AddFrameStep(hidden, [&] { ++steps; });
     EXPECT_EQ(AllocationsDuring(clock, loop, 600), 0);
     EXPECT_EQ(steps, 600);
+}
+
+TEST(FrameLoopAllocationTest, DrainingTheMainThreadQueueAllocatesNothingWhenItIsEmpty) {
+    ManualClock clock;
+    FrameLoop loop(clock);
+    MainThreadQueue queue;
+    loop.DrainEveryFrame(&queue);
+    int runs = 0;
+    queue.Post([&] { ++runs; });  // warms the queue's buffers up
+    static_cast<void>(AllocationsDuring(clock, loop, 2));
+    EXPECT_EQ(AllocationsDuring(clock, loop, 600), 0);
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(FrameLoopAllocationTest, ARunningRoutineAllocatesOnlyWhileTheLoopWarmsUp) {

@@ -1,66 +1,54 @@
-// The current window counts a finished game, pops its achievements up, records the unlock
-// and shows the achievements page from its control.
+// The whole application: a game played to its end on the real board is counted, advances the
+// achievements, pops the announced one up over the page, and the achievements page shows it.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QLabel>
-#include <QPushButton>
 
-#include "app/ads_control.h"
-#include "app/legal_control.h"
-#include "app/main_window.h"
-#include "play/game.h"
-#include "play/game_finished_event_args.h"
+#include "app/app_harness.h"
+#include "app/play_helpers.h"
+#include "progress/achievement_manager.h"
 #include "progress/achievement_notifier.h"
 #include "progress/achievement_popup.h"
 #include "progress/achievement_ui.h"
 #include "progress/achievements_page_controller.h"
 #include "shell/navigator.h"
-#include "support/tap.h"
-#include "support/test_services.h"
 
 namespace quorvane {
 namespace {
 
-TEST(WindowWiringTest, AFinishedGameIsCountedAnnouncedAndRecorded) {
-    TestServices services(TestServices::Manual);
-    AdsControl ads(services.services.ads());
-    MainWindow window(services.services, ads,
-                      [&] { return std::make_unique<LegalControl>(services.services.legal()); });
-    window.show();
-    services.services.frameLoop().Step();  // the start-up ends after its first frame
-    window.navigator().NewGame(true, Difficulty::DIFFICULTY_HARD);
-    window.game().GameFinished.Raise(
-        window.game(),
-        GameFinishedEventArgs(Engine::RESULT_BLACK_WINS, "Black wins", true,
-                              Difficulty::DIFFICULTY_HARD, Engine::WinMethod::ELIMINATION));
+TEST(WindowWiringTest, AFinishedGameIsCountedAndItsMilestonePopsUpOverThePage) {
+    AppHarness app;
+    app.Frame();
+    app.Frame();
+    // One game short of the first milestone of "Fifty Games" (step 10).
+    app.services->achievements().SetAchievementProgress("ach_any_50", 9);
+    StartGameFromTheTitle(app, "White", "Easy");
+    PlayToTheEnd(app);
 
-    Stats& stats = services.services.stats();
-    EXPECT_EQ(stats.Counter(Stats::KEY_WON_HARD), 1);
-    EXPECT_EQ(stats.Counter(Stats::KEY_WON_ELIMINATION), 1);
-    auto* notifier = window.findChild<AchievementNotifier*>();
+    EXPECT_EQ(app.services->stats().GamesCompleted(), 1);
+    auto* notifier = app.window->findChild<AchievementNotifier*>();
     ASSERT_NE(notifier, nullptr);
-    ASSERT_EQ(notifier->OnScreen().size(), 1U);
-    EXPECT_EQ(notifier->OnScreen().front()->Title().text(), "Clean Sweep");
-    EXPECT_TRUE(notifier->OnScreen().front()->isVisible());
-    EXPECT_TRUE(window.grab().save(QDir(QUORVANE_SCREENSHOT_DIR).filePath("window_popup.png")));
+    std::vector<AchievementPopup*> shown = notifier->OnScreen();
+    const auto fifty = std::find_if(shown.begin(), shown.end(), [](AchievementPopup* popup) {
+        return popup->Title().text() == "Fifty Games";
+    });
+    ASSERT_NE(fifty, shown.end());
+    EXPECT_TRUE((*fifty)->isVisible());
+    EXPECT_EQ((*fifty)->Percent().text(), "10 / 50");
+    EXPECT_TRUE(
+        app.window->grab().save(QDir(QUORVANE_SCREENSHOT_DIR).filePath("window_popup.png")));
 
-    (void)services.analytics().Flush();
-    const DashboardData data = services.analytics().ReadDashboardData();
-    std::map<QString, std::int64_t> counts(data.countsByEvent.begin(), data.countsByEvent.end());
-    EXPECT_EQ(counts["GameFinished"], 1);
-    EXPECT_EQ(counts["AchievementUnlocked"], 1);
-
-    auto* page = window.findChild<AchievementsPageController*>();
-    ASSERT_NE(page, nullptr);
-    EXPECT_FALSE(page->isVisible());
-    window.navigator().ShowTitlePageWithResume();
-    ASSERT_TRUE(Tap(*window.findChild<QPushButton*>("Achievements")));
-    ASSERT_TRUE(page->isVisible());
-    EXPECT_EQ(page->Rows().size(), 11);
-    ASSERT_TRUE(Tap(page->BackButton()));
-    EXPECT_FALSE(page->isVisible());
+    app.Frame(3.5);  // the pop-ups shrink away
+    app.Frame(0.2);
+    EXPECT_TRUE(notifier->OnScreen().empty());
+    app.window->navigator().ShowTitlePage();
+    app.window->navigator().ShowAchievements();
+    const QList<AchievementUI*> rows = app.window->achievementsPage().Rows();
+    ASSERT_EQ(rows.size(), 11);
+    EXPECT_EQ(rows[0]->Title().text(), "Fifty Games");
+    EXPECT_EQ(rows[0]->ProgressText().text(), "10 / 50");
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ struct TestServices {
             parts.clock = std::make_unique<SteadyClock>();
         }
         const QString path = folder.path();
+        parts.dataFolder = path;
         parts.makeAnalytics = [path](SettingsStore& settings, MainThreadQueue& queue) {
             SqliteAnalyticsService::Options options;
             options.databasePath = QDir(path).filePath("analytics.sqlite");

@@ -57,6 +57,10 @@ std::string Quoted(const QString& text) {
 SqliteAnalyticsService::SqliteAnalyticsService(Options options, SettingsStore& settings,
                                                MainThreadQueue& queue)
     : options_(std::move(options)), settings_(settings), queue_(queue) {
+    // A null text would be stored as NULL and fail every commit.
+    if (options_.appVersion.isEmpty()) {
+        options_.appVersion = QStringLiteral("unknown");
+    }
     EnsureInstallationId();
     SqliteDatabase::OpenResult opened = SqliteDatabase::Open(
         options_.databasePath, Schema(), QStringLiteral("Analytics store"), true);

@@ -1,6 +1,7 @@
 #include "platform/analytics/upload_config.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -35,10 +36,16 @@ UploadConfig UploadConfig::Parse(const QByteArray& json, QString* error) {
         return {};  // no upload configured
     }
     const QUrl url(host, QUrl::StrictMode);
-    if (!url.isValid() ||
-        (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) ||
-        url.host().isEmpty()) {
-        *error = QStringLiteral("the host is not an http(s) URL");
+    if (!url.isValid() || url.host().isEmpty()) {
+        *error = QStringLiteral("the host is not a URL");
+        return {};
+    }
+    // The project key travels with every batch: plain http only to this machine.
+    const bool loopback =
+        QHostAddress(url.host()).isLoopback() || url.host() == QLatin1String("localhost");
+    if (url.scheme() != QLatin1String("https") &&
+        !(url.scheme() == QLatin1String("http") && loopback)) {
+        *error = QStringLiteral("the host must be an https URL (http only for this machine)");
         return {};
     }
     if (apiKey.isEmpty()) {

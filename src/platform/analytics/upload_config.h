@@ -5,8 +5,9 @@
 // upload, so by default nothing leaves the machine.
 //
 // The JSON holds {"host": "https://...", "api_key": "..."}. A configuration that does not
-// parse, or whose host is not an http(s) URL, turns uploading off with one warning. The key is
-// never written to the log.
+// parse, or whose host is not an https URL (plain http is accepted for loopback hosts only, so
+// the key never crosses a network in the clear), turns uploading off with one warning. The key
+// is never written to the log.
 
 #include <QByteArray>
 #include <QString>

@@ -15,8 +15,6 @@ using testing::RedisProcess;
 using testing::RoomServerProcess;
 using testing::WaitUntil;
 
-constexpr int WAIT_MS = 10000;
-
 // One client with a record of everything it reported.
 struct Player {
     explicit Player(const QUrl& url, const QString& nick = "p")
