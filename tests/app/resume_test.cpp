@@ -85,7 +85,8 @@ TEST(ResumeTest, AKilledGameWithTheComputerToMoveStartsItThinkingOnResume) {
     app.Restart();
     FinishStartUp(app);
     Tap(app.Element("TitlePage/Resume"));
-    EXPECT_EQ(MovesOf(app).size(), 2u);
+    // The computer searches on the engine now: only the main thread's own record may be read.
+    EXPECT_EQ(app.game().history().size(), 2u);
     EXPECT_TRUE(app.game().IsAIsTurn());
     EXPECT_TRUE(app.Element<QWidget>("GameBoardPage/UpStatus").isVisible());
     EXPECT_EQ(app.Text("GameBoardPage/DownColor"), "You (Black)");
