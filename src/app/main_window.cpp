@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QIcon>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/app_services.h"
@@ -20,6 +21,7 @@
 #include "play/game_element.h"
 #include "play/game_page_tools.h"
 #include "play/game_recorder.h"
+#include "play/hint_controller.h"
 #include "play/resume_store.h"
 #include "progress/achievement_notifier.h"
 #include "progress/achievements_page_controller.h"
@@ -151,6 +153,13 @@ void MainWindow::BuildControllers() {
     // Taps on the board count only while the game page is shown.
     new IgnoreUiRaycastWhenInactive(*gameElement_);
     recorder_ = std::make_unique<GameRecorder>(gameElement_->game(), *resume_);
+    // Before the first game subscribes to the board, so that a tap clears the hint first.
+    hint_ = std::make_unique<HintController>(gameElement_->game(), gameElement_->board());
+    const auto askForHint = [this] { hint_->RequestHint(); };
+    connect(&FindByName<QAbstractButton>(page("GameBoardPage"), "Hint"), &QAbstractButton::clicked,
+            this, askForHint);
+    connect(new QShortcut(Qt::Key_H, &page("GameBoardPage")), &QShortcut::activated, this,
+            askForHint);
 
     new LoadingController(page("LoadingPage"));
     new HelpPageController(page("HelpPage"));
