@@ -14,10 +14,10 @@ namespace {
 TEST(WindowTest, HasItsIconAndRemembersItsSizeAcrossARestart) {
     AppHarness app;
     EXPECT_FALSE(app.window->windowIcon().isNull());
-    app.window->resize(610, 840);
+    app.window->resize(530, 700);
     app.window->close();
     app.Restart();
-    EXPECT_EQ(app.window->size(), QSize(610, 840));
+    EXPECT_EQ(app.window->size(), QSize(530, 700));
 }
 
 TEST(WindowTest, CtrlQQuitsFromEveryPage) {
