@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGridLayout>
@@ -8,9 +9,11 @@
 #include <QVBoxLayout>
 
 #include "app/app_services.h"
+#include "online/online_page.h"
 #include "app/window_fit.h"
 #include "app/window_shortcuts.h"
 #include "platform/frame_loop.h"
+#include "platform/multiplayer/server_address.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "play/dispatcher.h"
@@ -101,6 +104,22 @@ void MainWindow::BuildScene() {
           MakePage<Ui::LoadingPage>(pages_)}) {
         stack->addWidget(page, 0, 0);
     }
+    // Online play, until the page flow gives it a place: "Play online" in the window's context
+    // menu (or Ctrl+O) lays the page over the current one; its "Back" takes it away.
+    auto* online = new OnlinePage(multiplayer::ResolveServerUrl(services_.settings()),
+                                  services_.frameLoop(), pages_);
+    online->hide();
+    stack->addWidget(online, 0, 0);
+    auto* playOnline = new QAction(tr("Play online"), this);
+    playOnline->setObjectName("PlayOnline");
+    playOnline->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addAction(playOnline);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(playOnline, &QAction::triggered, online, [online] {
+        online->show();
+        online->raise();
+    });
+    connect(online, &OnlinePage::BackRequested, online, &QWidget::hide);
     // The start-up leaves only the title and loading pages shown; hiding the others before the
     // window first shows spares laying out and polishing pages nobody sees yet.
     for (const char* name :

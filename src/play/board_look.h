@@ -9,7 +9,7 @@
 
 namespace quorvane {
 
-inline constexpr Color kPossibleMoveTint{0.70f, 0.90f, 1.00f, 1.0f};
+inline constexpr Color kPossibleMoveTint{0.78f, 0.93f, 1.00f, 1.0f};
 inline constexpr Color kLastMoveTint{1.00f, 0.93f, 0.58f, 1.0f};
 inline constexpr Color kPulseTint{1.00f, 0.68f, 0.60f, 1.0f};
 

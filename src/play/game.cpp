@@ -262,8 +262,8 @@ bool Game::Takeback() {
 
 // Joined before the engine is touched; a reply it already queued carries the old serial.
 void Game::StopSearch() {
-    if (auto* computer = dynamic_cast<AIPlayer*>(players_[1].get())) {
-        computer->Stop();
+    if (players_[1]) {
+        players_[1]->Stop();
     }
     ++searchSerial_;
 }

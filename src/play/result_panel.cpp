@@ -71,6 +71,9 @@ ResultPanel::ResultPanel(QWidget& over)
     layout->addWidget(card_, 0, Qt::AlignCenter);
     layout->addStretch(1);
     setAccessibleName(tr("Result"));
+    // Taps go through to the board (the game controller hears the first one after the end);
+    // the page's Continue control is not a child of the panel, so it stays clickable.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     over_.installEventFilter(this);
     hide();
     FitOver();

@@ -2,7 +2,8 @@
 // The end of a game, unmistakable: a panel over the board with the result ("You won!"), how the
 // game was decided ("All black pawns captured.") and the page's control to go on. It covers the
 // widget it is created on, follows that widget's size, and is announced to assistive technology
-// when shown. Hidden from construction. Main thread only.
+// when shown. Mouse events pass through it to the board. Hidden from construction. Main thread
+// only.
 
 #include <QFrame>
 #include <QPointer>

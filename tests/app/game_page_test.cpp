@@ -25,8 +25,12 @@ namespace {
 
 class GamePageTest : public ::testing::Test {
   protected:
-    GamePageTest() {
-        for (int i = 0; i < 200 && !app.Page("TitlePage").isVisible(); ++i) {
+    GamePageTest() { FinishStartUp(); }
+
+    void FinishStartUp() {
+        app.Frame();
+        app.Frame();
+        for (int i = 0; i < 200 && app.Page("LoadingPage").isVisible(); ++i) {
             app.Frame(0.1);
         }
         QApplication::setActiveWindow(app.window.get());
@@ -105,6 +109,34 @@ TEST_F(GamePageTest, MovesAreListedAndTakenBackByButtonAndCtrlZ) {
     app.window->grab().save(QStringLiteral(QUORVANE_SCREENSHOT_DIR "/game_page_start.png"));
 }
 
+TEST_F(GamePageTest, TheMoveListSurvivesResumeTakebackAndARestart) {
+    StartGame();
+    TapMove(Move(52, 36, false));  // e2-e4
+    FramesUntilUsersTurn();
+    TapMove(Move(51, 35, false));  // d2-d4
+    FramesUntilUsersTurn();
+    ASSERT_EQ(MoveRows().size(), 2);
+    const QStringList rows = MoveRows();
+
+    Tap(app.Element("GameBoardPage/Menu"));
+    app.Frame();
+    Tap(app.Element("TitlePage/Resume"));
+    app.Frame();
+    EXPECT_EQ(MoveRows(), rows);
+
+    Tap(app.Element("GameBoardPage/Takeback"));
+    EXPECT_EQ(MoveRows(), rows.mid(0, 1));
+    const QStringList afterTakeback = MoveRows();
+    app.window->close();
+    app.Restart();
+    FinishStartUp();
+    Tap(app.Element("TitlePage/Resume"));
+    app.Frame();
+    ASSERT_TRUE(app.Page("GameBoardPage").isVisible());
+    EXPECT_EQ(MoveRows(), afterTakeback);  // the resumable game followed the takeback
+    EXPECT_FALSE(board().IsSliding());     // a resumed game appears at once
+}
+
 TEST_F(GamePageTest, AFinishedGameShowsTheResultPanelWithContinueInIt) {
     StartGame();
     std::mt19937 pick(5);
@@ -139,6 +171,13 @@ TEST_F(GamePageTest, AFinishedGameShowsTheResultPanelWithContinueInIt) {
                      panel->findChild<QWidget*>("ResultCard")->size());
     EXPECT_TRUE(card.contains(onScreen)) << "Continue is not in the panel";
     app.window->grab().save(QStringLiteral(QUORVANE_SCREENSHOT_DIR "/game_page_result.png"));
+
+    // A tap on the board still reaches it through the panel, and changes nothing on the page.
+    const QPoint a8 = board().SquareRect(0).center();
+    EXPECT_EQ(qobject_cast<Square*>(board().childAt(a8)), &At(0));
+    Tap(At(0));
+    EXPECT_EQ(app.Text("GameBoardPage/UpColor"), title);
+    EXPECT_TRUE(panel->isVisible());
 
     Tap(continueControl);
     app.Frame();

@@ -60,8 +60,9 @@ TEST_F(PlayInputTest, DraggingAPawnOntoATargetPlaysItWithoutASlide) {
     EXPECT_TRUE(game.moveSelected());
     EXPECT_EQ(board->selectedSquare(), Sq("e2"));
     EXPECT_EQ(from.picture(), from.squareSprite());  // the pawn is under the pointer now
-    Mouse(from, QEvent::MouseMove, Centre("e4"), Qt::LeftButton);
+    Mouse(from, QEvent::MouseMove, Centre("e4") + QPoint(9, -14), Qt::LeftButton);
     EXPECT_TRUE(board->overlay().DraggedRect()->contains(Centre("e4")));
+    board->grab().save(QStringLiteral(QUORVANE_SCREENSHOT_DIR "/board_dragging.png"));
     Mouse(from, QEvent::MouseButtonRelease, Centre("e4"), Qt::NoButton);
 
     EXPECT_FALSE(board->IsDragging());
@@ -139,6 +140,7 @@ TEST_F(PlayInputTest, AWholeTurnByKeyboardAlone) {
     EXPECT_EQ(board->selectedSquare(), Sq("e2"));
     Key(Qt::Key_Up);
     Key(Qt::Key_Up);
+    board->grab().save(QStringLiteral(QUORVANE_SCREENSHOT_DIR "/board_keyboard.png"));
     Key(Qt::Key_Space);  // e4
     ASSERT_EQ(game.history().size(), 1u);
     EXPECT_EQ(game.history()[0], Move(Sq("e2"), Sq("e4"), false));
