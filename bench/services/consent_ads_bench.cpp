@@ -29,7 +29,7 @@ struct AdsBench {
     FrameLoop loop{clock};
     QWidget window;
     HouseAds package{[this](std::function<void()> a) { queue.Post(std::move(a)); }, &window};
-    Ads ads{package, loop, Ads::Config{false}};
+    Ads ads{package, loop, Ads::Config{}};
 
     AdsBench() {
         loop.DrainEveryFrame(&queue);

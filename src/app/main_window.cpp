@@ -1,15 +1,19 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QIcon>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/app_services.h"
+#include "online/online_page.h"
 #include "app/window_fit.h"
 #include "app/window_shortcuts.h"
 #include "platform/frame_loop.h"
+#include "platform/multiplayer/server_address.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "play/dispatcher.h"
@@ -17,6 +21,7 @@
 #include "play/game_element.h"
 #include "play/game_page_tools.h"
 #include "play/game_recorder.h"
+#include "play/hint_controller.h"
 #include "play/resume_store.h"
 #include "progress/achievement_notifier.h"
 #include "progress/achievements_page_controller.h"
@@ -99,6 +104,22 @@ void MainWindow::BuildScene() {
           MakePage<Ui::LoadingPage>(pages_)}) {
         stack->addWidget(page, 0, 0);
     }
+    // Online play, until the page flow gives it a place: "Play online" in the window's context
+    // menu (or Ctrl+O) lays the page over the current one; its "Back" takes it away.
+    auto* online = new OnlinePage(multiplayer::ResolveServerUrl(services_.settings()),
+                                  services_.frameLoop(), pages_);
+    online->hide();
+    stack->addWidget(online, 0, 0);
+    auto* playOnline = new QAction(tr("Play online"), this);
+    playOnline->setObjectName("PlayOnline");
+    playOnline->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addAction(playOnline);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(playOnline, &QAction::triggered, online, [online] {
+        online->show();
+        online->raise();
+    });
+    connect(online, &OnlinePage::BackRequested, online, &QWidget::hide);
     // The start-up leaves only the title and loading pages shown; hiding the others before the
     // window first shows spares laying out and polishing pages nobody sees yet.
     for (const char* name :
@@ -132,6 +153,13 @@ void MainWindow::BuildControllers() {
     // Taps on the board count only while the game page is shown.
     new IgnoreUiRaycastWhenInactive(*gameElement_);
     recorder_ = std::make_unique<GameRecorder>(gameElement_->game(), *resume_);
+    // Before the first game subscribes to the board, so that a tap clears the hint first.
+    hint_ = std::make_unique<HintController>(gameElement_->game(), gameElement_->board());
+    const auto askForHint = [this] { hint_->RequestHint(); };
+    connect(&FindByName<QAbstractButton>(page("GameBoardPage"), "Hint"), &QAbstractButton::clicked,
+            this, askForHint);
+    connect(new QShortcut(Qt::Key_H, &page("GameBoardPage")), &QShortcut::activated, this,
+            askForHint);
 
     new LoadingController(page("LoadingPage"));
     new HelpPageController(page("HelpPage"));

@@ -22,6 +22,7 @@ class FrameLoop;
 class Game;
 class GameElement;
 class GameRecorder;
+class HintController;
 class Navigator;
 class NewWizard;
 class ResumeStore;
@@ -44,6 +45,7 @@ class MainWindow : public QMainWindow {
     [[nodiscard]] Navigator& navigator() const { return *navigator_; }
     [[nodiscard]] Game& game() const;
     [[nodiscard]] GameElement& gameElement() const { return *gameElement_; }
+    [[nodiscard]] HintController& hint() const { return *hint_; }
     [[nodiscard]] QWidget& page(const char* name) const;
     [[nodiscard]] AchievementsPageController& achievementsPage() const {
         return *achievementsPage_;
@@ -69,6 +71,7 @@ class MainWindow : public QMainWindow {
     GameElement* gameElement_ = nullptr;
     Navigator* navigator_ = nullptr;
     std::unique_ptr<GameRecorder> recorder_;
+    std::unique_ptr<HintController> hint_;
     bool started_ = false;
     bool geometryRestored_ = false;
 };

@@ -14,6 +14,16 @@
 
 namespace quorvane {
 
+// The longest piece of an argument an error message repeats.
+inline constexpr std::size_t kMaxQuotedLength = 80;
+
+// Text made safe for one line of a terminal: control characters (and bytes above 0x7e) written
+// as \n, \t, \r or \xHH, a backslash as \\.
+[[nodiscard]] std::string Escaped(std::string_view text);
+// An argument as an error message repeats it: escaped, cut at kMaxQuotedLength characters
+// (marked with "..."), in single quotes.
+[[nodiscard]] std::string Quoted(std::string_view argument);
+
 // A whole decimal number in [min, max]: digits only (no sign, spaces or fraction), no overflow.
 [[nodiscard]] std::optional<int> ParseWholeNumber(std::string_view text, int min, int max);
 
@@ -44,6 +54,13 @@ inline constexpr int kMaxSeed = std::numeric_limits<int>::max();
 
 // The words from index `first` on, joined by single spaces ("" when there are none).
 [[nodiscard]] std::string JoinFrom(const std::vector<std::string>& words, std::size_t first);
+
+// The position in positional[first..]: one quoted argument or its fields in separate
+// arguments; the start when there are none. Refuses an empty or blank text, a malformed one and
+// one no game can reach. On bad input writes one line starting with "<command>: " to `err`.
+[[nodiscard]] std::optional<BoardState> ReadPosition(const std::vector<std::string>& positional,
+                                                     std::size_t first, std::string_view command,
+                                                     std::ostream& err);
 
 // The positional arguments "DEPTH [POSITION]" of a search command.
 struct DepthAndPosition {

@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/game_end_text.h"
 #include "cli/text_board.h"
 #include "rules/engine.h"
 
@@ -16,6 +17,8 @@ namespace quorvane {
 namespace {
 
 constexpr int kMaxDepth = 10;
+// Deeper searches of the plain negamax take minutes or more: they need --force.
+constexpr int kMaxDepthUnforced = 8;
 // The hard level's table, whatever the depth.
 constexpr int kTableSize = 10000;
 
@@ -23,6 +26,7 @@ struct BestMoveRequest {
     int depth = 0;
     BoardState position;
     std::optional<std::uint64_t> seed;
+    bool force = false;
 };
 
 // Removes "--seed N" from the arguments; false after writing the problem to `err`.
@@ -51,13 +55,21 @@ bool ReadRequest(std::vector<std::string> args, std::ostream& err, BestMoveReque
         return false;
     }
     const SplitArguments split = SplitOptions(args);
-    if (!split.options.empty()) {
-        err << "bestmove: unknown option '" << split.options.front() << "'\n";
-        return false;
+    for (const std::string& option : split.options) {
+        if (option != "--force") {
+            err << "bestmove: unknown option " << Quoted(option) << '\n';
+            return false;
+        }
+        request.force = true;
     }
     const std::optional<DepthAndPosition> read =
         ReadDepthAndPosition(split.positional, "bestmove", kMaxDepth, err);
     if (!read) {
+        return false;
+    }
+    if (read->depth > kMaxDepthUnforced && !request.force) {
+        err << "bestmove: depth " << read->depth
+            << " can take many minutes; add --force to run it anyway\n";
         return false;
     }
     request.depth = read->depth;
@@ -77,8 +89,10 @@ int RunBestMove(const std::vector<std::string>& args, std::istream& /*in*/, std:
     engine.SetBoard(request.position);
     const bool black = request.position.BlacksTurn;
     const std::vector<Move> moves = engine.GetAllMoves(black);
-    if (moves.empty() || engine.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
-        err << "bestmove: the game in this position is already over\n";
+    if (const int result = engine.GameOver();
+        moves.empty() || result != Engine::RESULT_GAME_NOT_OVER) {
+        err << "bestmove: the game in this position is already over: "
+            << GameEndText(result, engine.winMethod) << '\n';
         return kExitUsage;
     }
     AIPlayer player(Player::PlayerNum::TWO, Player::PlayerType::AI, black, engine,

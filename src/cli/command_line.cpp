@@ -4,10 +4,13 @@
 #include <exception>
 #include <ostream>
 
+#include "cli/arguments.h"
+
 namespace quorvane {
 namespace {
 
 constexpr std::string_view kProgram = "quorvane-cli";
+constexpr std::size_t kHelpWidth = 79;
 
 const Command* Find(std::span<const Command> commands, std::string_view name) {
     const auto it = std::find_if(commands.begin(), commands.end(),
@@ -15,26 +18,46 @@ const Command* Find(std::span<const Command> commands, std::string_view name) {
     return it == commands.end() ? nullptr : &*it;
 }
 
+// Words of `text` on lines of at most kHelpWidth columns, each starting with `indent`.
+std::string Wrapped(std::string_view text, std::string_view indent) {
+    std::string wrapped;
+    std::string line(indent);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view word = text.substr(start, end - start);
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > kHelpWidth) {
+            wrapped += line + '\n';
+            line = indent;
+        }
+        if (line.size() > indent.size()) {
+            line += ' ';
+        }
+        line += word;
+        start = end + 1;
+    }
+    return wrapped + line + '\n';
+}
+
 void PrintCommandHelp(const Command& command, std::ostream& out) {
-    out << "Usage: " << kProgram << ' ' << command.usage << "\n  " << command.summary << '\n';
+    out << Wrapped("Usage: " + std::string(kProgram) + ' ' + std::string(command.usage), "")
+        << Wrapped(command.summary, "  ");
 }
 
 }  // namespace
 
 void PrintHelp(std::span<const Command> commands, std::ostream& out) {
-    std::size_t width = 0;
-    for (const Command& command : commands) {
-        width = std::max(width, command.usage.size());
-    }
     out << "Usage: " << kProgram << " COMMAND [ARGUMENTS]\n\nCommands:\n";
     for (const Command& command : commands) {
-        out << "  " << command.usage << std::string(width - command.usage.size() + 2, ' ')
-            << command.summary << '\n';
+        out << Wrapped(command.usage, "  ") << Wrapped(command.summary, "      ");
     }
-    out << "\nA POSITION is written as ranks 8 to 1 separated by '/' (P a white pawn, p a black\n"
-           "pawn, 1-8 a run of empty squares), then w or b for the side to move, then the\n"
-           "en-passant square or -. The start is: 8/pppppppp/8/8/8/8/PPPPPPPP/8 w -\n"
-           "\nExit status: 0 success, 2 bad input.\n";
+    out << "\nA POSITION is written as ranks 8 to 1 separated by '/' (P a white pawn, p a\n"
+           "black pawn, 1-8 a run of empty squares), then w or b for the side to move, then\n"
+           "the en-passant square or -. The start is: 8/pppppppp/8/8/8/8/PPPPPPPP/8 w -\n"
+           "\nExit status: 0 success, 1 failure, 2 bad input, 130 interrupted (Ctrl-C).\n";
 }
 
 int RunCommandLine(std::span<const Command> commands, const std::vector<std::string>& args,
@@ -49,7 +72,7 @@ int RunCommandLine(std::span<const Command> commands, const std::vector<std::str
     }
     const Command* command = Find(commands, args[0]);
     if (command == nullptr) {
-        err << kProgram << ": unknown command '" << args[0] << "' (try " << kProgram
+        err << kProgram << ": unknown command " << Quoted(args[0]) << " (try " << kProgram
             << " --help)\n";
         return kExitUsage;
     }
@@ -61,7 +84,7 @@ int RunCommandLine(std::span<const Command> commands, const std::vector<std::str
     try {
         return command->run(rest, in, out, err);
     } catch (const std::exception& e) {
-        err << kProgram << ' ' << command->name << ": " << e.what() << '\n';
+        err << kProgram << ' ' << command->name << ": " << Escaped(e.what()).substr(0, 160) << '\n';
         return kExitFailure;
     }
 }

@@ -29,4 +29,12 @@ int RunSelfPlay(const std::vector<std::string>& args, std::istream& in, std::ost
 int RunBestMove(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                 std::ostream& err);
 
+// analyse [POSITION] [--movetime MS | --nodes N | --depth D] [--seed S]
+int RunAnalyse(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err);
+
+// uci: the Universal Chess Interface on `in` and `out`
+int RunUci(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err);
+
 }  // namespace quorvane

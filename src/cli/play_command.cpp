@@ -29,14 +29,14 @@ bool ReadOption(const std::string& name, const std::string& value, std::ostream&
                 PlayRequest& request) {
     if (name == "--color") {
         if (value != "white" && value != "black") {
-            err << "play: --color must be white or black, not '" << value << "'\n";
+            err << "play: --color must be white or black, not " << Quoted(value) << '\n';
             return false;
         }
         request.userBlack = value == "black";
     } else if (name == "--difficulty") {
         const std::optional<Difficulty> difficulty = DifficultyFromName(value);
         if (!difficulty) {
-            err << "play: --difficulty must be easy, medium or hard, not '" << value << "'\n";
+            err << "play: --difficulty must be easy, medium or hard, not " << Quoted(value) << '\n';
             return false;
         }
         request.difficulty = *difficulty;
@@ -108,15 +108,45 @@ std::string Explain(const std::vector<Move>& pawnMoves, const SquarePair& square
     return text + ".";
 }
 
+// Longer input lines are skipped whole, so that a pasted flood is neither kept nor echoed.
+constexpr std::size_t kMaxInputLine = 1000;
+
+enum class LineRead { OK, TOO_LONG, END };
+
+LineRead ReadBoundedLine(std::istream& in, std::string& line) {
+    line.clear();
+    bool tooLong = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        if (c == '\n') {
+            return tooLong ? LineRead::TOO_LONG : LineRead::OK;
+        }
+        if (line.size() < kMaxInputLine) {
+            line += static_cast<char>(c);
+        } else {
+            tooLong = true;
+        }
+    }
+    if (tooLong) {
+        return LineRead::TOO_LONG;
+    }
+    return line.empty() ? LineRead::END : LineRead::OK;
+}
+
 // One of the user's legal moves, or none when the user quits or the input ends.
 std::optional<Move> ReadUserMove(const Engine& engine, bool userBlack, std::istream& in,
                                  std::ostream& out) {
     std::string line;
     for (;;) {
         out << "Your move: " << std::flush;
-        if (!std::getline(in, line)) {
+        const LineRead read = ReadBoundedLine(in, line);
+        if (read == LineRead::END) {
             out << '\n';
             return std::nullopt;
+        }
+        if (read == LineRead::TOO_LONG) {
+            out << "Ignored a line of more than " << kMaxInputLine
+                << " characters: type a move such as e2e4, or quit.\n";
+            continue;
         }
         const std::string text = Lower(line);
         if (text == "quit" || text == "exit") {
@@ -124,7 +154,7 @@ std::optional<Move> ReadUserMove(const Engine& engine, bool userBlack, std::istr
         }
         const std::optional<SquarePair> squares = ParseSquares(text);
         if (!squares) {
-            out << "Cannot read '" << line << "': type a move such as e2e4, e2-e4 or e5xd6, "
+            out << "Cannot read " << Quoted(line) << ": type a move such as e2e4, e2-e4 or e5xd6, "
                 << "or quit.\n";
             continue;
         }

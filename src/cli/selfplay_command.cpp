@@ -14,6 +14,7 @@
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/interrupt.h"
 #include "rules/engine.h"
 #include "rules/game_outcome.h"
 
@@ -33,7 +34,8 @@ bool ReadLevel(const std::string& name, const std::string& value, std::ostream& 
                Difficulty& level) {
     const std::optional<Difficulty> difficulty = DifficultyFromName(value);
     if (!difficulty) {
-        err << "selfplay: " << name << " must be easy, medium or hard, not '" << value << "'\n";
+        err << "selfplay: " << name << " must be easy, medium or hard, not " << Quoted(value)
+            << '\n';
         return false;
     }
     level = *difficulty;
@@ -45,7 +47,7 @@ bool ReadNumber(const std::string& name, const std::string& value, int min, int 
     const std::optional<int> parsed = ParseWholeNumber(value, min, max);
     if (!parsed) {
         err << "selfplay: " << name << " needs a whole number from " << min << " to " << max
-            << ", not '" << value << "'\n";
+            << ", not " << Quoted(value) << '\n';
         return false;
     }
     number = *parsed;
@@ -172,7 +174,7 @@ std::string Fixed(double value, int decimals) {
     return text.str();
 }
 
-void PrintTable(const SelfPlayRequest& request, const Tally& t, std::ostream& out) {
+void PrintTable(const SelfPlayRequest& request, int played, const Tally& t, std::ostream& out) {
     using M = Engine::WinMethod;
     const auto by = [](const SideTally& side, M method) {
         return std::to_string(side.winsBy[static_cast<std::size_t>(method)]);
@@ -180,8 +182,12 @@ void PrintTable(const SelfPlayRequest& request, const Tally& t, std::ostream& ou
     const auto average = [](const SideTally& side) {
         return side.moves == 0 ? 0.0 : side.totalMs / static_cast<double>(side.moves);
     };
-    out << "games: " << request.games << " (White " << DisplayName(request.white) << ", Black "
-        << DisplayName(request.black) << ")\n";
+    out << "games: " << played;
+    if (played < request.games) {
+        out << " (partial: interrupted after " << played << " of " << request.games << ")";
+    }
+    out << " (White " << DisplayName(request.white) << ", Black " << DisplayName(request.black)
+        << ")\n";
     Row(out, "", "White", "Black");
     Row(out, "wins by elimination", by(t.white, M::ELIMINATION), by(t.black, M::ELIMINATION));
     Row(out, "wins by last rank reached", by(t.white, M::LAST_RANK_REACHED),
@@ -194,7 +200,8 @@ void PrintTable(const SelfPlayRequest& request, const Tally& t, std::ostream& ou
     Row(out, "average time per move (ms)", Fixed(average(t.white), 3), Fixed(average(t.black), 3));
     Row(out, "worst time per move (ms)", Fixed(t.white.worstMs, 3), Fixed(t.black.worstMs, 3));
     out << "average moves per game: "
-        << Fixed(static_cast<double>(t.plies) / static_cast<double>(request.games), 1) << '\n';
+        << Fixed(static_cast<double>(t.plies) / static_cast<double>(std::max(played, 1)), 1)
+        << '\n';
     out << "result: " << t.white.wins << ' ' << t.draws << ' ' << t.black.wins << '\n';
 }
 
@@ -207,14 +214,16 @@ int RunSelfPlay(const std::vector<std::string>& args, std::istream& /*in*/, std:
         return kExitUsage;
     }
     Tally tally;
-    for (int game = 0; game < request.games; ++game) {
+    int played = 0;
+    for (int game = 0; game < request.games && !Interrupt::Requested(); ++game) {
         const GameResult result = PlayOneGame(request, game, tally);
         Count(result, tally);
+        ++played;
         err << "game " << game + 1 << "/" << request.games << ": " << OutcomeText(result)
             << " after " << result.plies << " moves\n";
     }
-    PrintTable(request, tally, out);
-    return kExitOk;
+    PrintTable(request, played, tally, out);
+    return played < request.games ? kExitInterrupted : kExitOk;
 }
 
 }  // namespace quorvane

@@ -48,6 +48,12 @@ class Ads final : public QObject {
         QString androidBannerAdUnitId = QStringLiteral("quorvane-banner");
         QString iosBannerAdUnitId;  // not used by this build
         QString androidInterAdUnitId = QStringLiteral("quorvane-interstitial");
+
+        [[nodiscard]] static Config WithTestMode(bool testMode) {
+            Config config;
+            config.testMode = testMode;
+            return config;
+        }
     };
 
     Ads(HouseAds& package, FrameLoop& loop, Config config, QObject* parent = nullptr);

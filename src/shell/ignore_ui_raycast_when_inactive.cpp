@@ -1,5 +1,6 @@
 #include "shell/ignore_ui_raycast_when_inactive.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QWidget>
 
@@ -9,18 +10,29 @@ namespace quorvane {
 
 IgnoreUiRaycastWhenInactive::IgnoreUiRaycastWhenInactive(QWidget& element)
     : QObject(&element), element_(element) {
-    element.installEventFilter(this);
+    Watch(element);
+}
+
+void IgnoreUiRaycastWhenInactive::Watch(QObject& object) {
+    object.installEventFilter(this);
+    for (QObject* child : object.children()) {
+        if (child->isWidgetType()) {
+            Watch(*child);
+        }
+    }
 }
 
 bool IgnoreUiRaycastWhenInactive::IsRaycastLocationValid(QPointF) const {
     return IsActiveInHierarchy(element_);
 }
 
-bool IgnoreUiRaycastWhenInactive::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &element_) {
-        return false;
-    }
+bool IgnoreUiRaycastWhenInactive::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) {
+                Watch(*child);
+            }
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

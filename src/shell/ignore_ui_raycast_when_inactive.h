@@ -1,7 +1,8 @@
 #pragma once
-// A hit-test filter: the element that carries it ignores taps (mouse presses, releases and
-// double clicks) while it is not active in the hierarchy, i.e. while it or any ancestor is
-// hidden. Install it as an event filter on the element; it is owned by that element.
+// A hit-test filter: the element that carries it, and everything inside it, ignores taps (mouse
+// presses, releases and double clicks) while the element is not active in the hierarchy, i.e.
+// while it or any ancestor is hidden. It watches children added later too. It is owned by the
+// element.
 
 #include <QObject>
 #include <QPointF>
@@ -24,6 +25,8 @@ class IgnoreUiRaycastWhenInactive : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void Watch(QObject& object);
+
     QWidget& element_;
 };
 

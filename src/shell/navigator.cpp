@@ -143,7 +143,7 @@ void Navigator::ShowTitlePage() {
 }
 
 // The title page as it was left: with resume when it offered resume.
-void Navigator::ReturnToTitle(QWidget& leaving) {
+void Navigator::ReturnToTitle(std::initializer_list<QWidget*> leaving) {
     TitleController& title = Title();
     const bool showResume = title.showResume();
     if (showResume) {
@@ -151,33 +151,25 @@ void Navigator::ReturnToTitle(QWidget& leaving) {
     } else {
         services_.ads.HideBanner();
     }
-    leaving.hide();
+    for (QWidget* page : leaving) {
+        page->hide();
+    }
     title.Show(showResume, std::nullopt);
     titlePage_->show();
 }
 
 void Navigator::ShowTitlePageMaybeWithResume() {
-    TitleController& title = Title();
-    const bool showResume = title.showResume();
-    if (showResume) {
-        services_.ads.ShowBanner();
-    } else {
-        services_.ads.HideBanner();
-    }
-    Page(helpPage_, "HelpPage").hide();
-    Page(achievementsPage_, "AchievementsPage").hide();
-    title.Show(showResume, std::nullopt);
-    titlePage_->show();
+    ReturnToTitle({&Page(helpPage_, "HelpPage"), &Page(achievementsPage_, "AchievementsPage")});
     services_.tracker.LogPageLaunched(Tracker::Page::Help, Tracker::Page::Title);
 }
 
 void Navigator::ShowTitlePageFromOptions() {
-    ReturnToTitle(Page(optionsPage_, "OptionsPage"));
+    ReturnToTitle({&Page(optionsPage_, "OptionsPage")});
     services_.tracker.LogPageLaunched(Tracker::Page::Options, Tracker::Page::Title);
 }
 
 void Navigator::ShowTitlePageFromStatistics() {
-    ReturnToTitle(Page(statisticsPage_, "StatisticsPage"));
+    ReturnToTitle({&Page(statisticsPage_, "StatisticsPage")});
     services_.tracker.LogPageLaunched(Tracker::Page::Statistics, Tracker::Page::Title);
 }
 

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -86,7 +87,7 @@ class Navigator : public QObject {
     Routine StartUp();
     void FindPages();
     void OfferStoredGame();
-    void ReturnToTitle(QWidget& leaving);
+    void ReturnToTitle(std::initializer_list<QWidget*> leaving);
     [[nodiscard]] QWidget& Page(QWidget* page, const char* name) const;
     [[nodiscard]] TitleController& Title() const;
     [[nodiscard]] GameBoardController& GameBoard() const;

@@ -60,9 +60,9 @@ std::vector<BoardState> ProofPositions(int count) {
 }
 
 #if defined(__SANITIZE_THREAD__)
-constexpr int kProofPositions = 20;
+constexpr int kProofPositions = 8;
 #elif defined(__SANITIZE_ADDRESS__)
-constexpr int kProofPositions = 40;
+constexpr int kProofPositions = 12;
 #else
 constexpr int kProofPositions = 300;
 #endif

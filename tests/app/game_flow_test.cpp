@@ -11,6 +11,7 @@
 #include "play_helpers.h"
 #include "progress/achievement_manager.h"
 #include "progress/achievements_page_controller.h"
+#include "shell/navigator.h"
 
 namespace quorvane {
 namespace {
@@ -137,6 +138,21 @@ TEST_F(GameFlowTest, TheAchievementsIntroShowsOnTheFirstVisitEverAcrossARestart)
     EXPECT_EQ(CountStartingWith(
                   events, "PageLaunched {\"Origin\":\"Title\",\"Destination\":\"Achievements\"}"),
               3u);
+}
+
+TEST(GamePageDesignTest, AMissingElementStopsNewGameBeforeAGameStarts) {
+    AppHarness app;
+    app.Frame();
+    delete &app.Element<QWidget>("GameBoardPage/Continue");
+    try {
+        app.window->navigator().NewGame(false, Difficulty::DIFFICULTY_EASY);
+        ADD_FAILURE() << "no error";
+    } catch (const SceneLookupError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"Continue\""), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(app.game().player(0), nullptr);
+    EXPECT_EQ(CountStartingWith(app.Events(), "GameStarted"), 0u);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/interrupt.h"
 #include "command_result.h"
+#include "rules/engine.h"
+#include "rules/perft.h"
+#include "rules/position_text.h"
 
 namespace quorvane {
 namespace {
@@ -90,10 +95,47 @@ TEST(PerftCommandTest, ThreadsChangeNothingButTheTime) {
     EXPECT_EQ(WithoutTime(Perft(position).out), WithoutTime(single.out)) << "default threads";
 }
 
-TEST(PerftCommandTest, FinishedGameCountsNothing) {
+TEST(PerftCommandTest, FinishedGameSaysHowItEndedAndCountsNothing) {
     const CommandResult run = Perft({"3", "8/8/8/8/8/8/PPPPPPPP/8 b -"});
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(Lines(run.out)[0], "nodes: 0");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[0], "game over: White wins by capturing every enemy pawn");
+    EXPECT_EQ(lines[1], "nodes: 0");
+}
+
+TEST(PerftCommandTest, DeepCountsSplitIntoTheSameTotals) {
+    // Depth 8 is split into chunks below the root; the sum must match the count in one go.
+    const char* text = "8/pp4p1/8/8/8/8/PP4P1/8 w -";
+    const CommandResult run = Perft({"8", text, "--outcomes", "--divide"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Engine engine;
+    engine.SetBoard(ParsePosition(text));
+    const PerftReport whole = quorvane::Perft(engine).Divide(8, true);
+    const std::vector<std::string> lines = Lines(run.out);
+    const auto total =
+        std::find(lines.begin(), lines.end(), "nodes: " + std::to_string(whole.nodes));
+    ASSERT_NE(total, lines.end()) << run.out;
+    EXPECT_EQ(*(total + 1), "outcome white-elimination: " + std::to_string(whole.outcomes[0]));
+    // Progress per root move on stderr from depth 8 on.
+    EXPECT_EQ(Lines(run.err).size(), whole.divisions.size());
+}
+
+TEST(PerftCommandTest, InterruptEndsWithAPartialCountAndStatus130) {
+    // Deep counts go root move by root move and stop at the first chunk after the interrupt.
+    Interrupt::Request();
+    const CommandResult run = Perft({"8", "8/pp4p1/8/8/8/8/PP4P1/8 w -"});
+    Interrupt::Reset();
+    EXPECT_EQ(run.status, kExitInterrupted);
+    EXPECT_NE(run.out.find("nodes: 0 (partial: interrupted after 0 of 6 root moves)"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(PerftCommandTest, DepthsBeyondReasonNeedForce) {
+    const CommandResult run = Perft({"9"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--force"), std::string::npos);
 }
 
 TEST(PerftCommandTest, BadInputIsOneLineOnStderrAndStatusTwo) {
@@ -152,8 +194,8 @@ TEST(CommandLineTest, DispatchesByName) {
 TEST(CommandLineTest, HelpListsEachCommandOnItsLine) {
     const CommandResult run = CommandLine({"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("  perft DEPTH [POSITION] [--outcomes] [--divide] [--threads N]  "
-                           "count move sequences\n"),
+    EXPECT_NE(run.out.find("  perft DEPTH [POSITION] [--outcomes] [--divide] [--threads N]\n"
+                           "      count move sequences\n"),
               std::string::npos)
         << run.out;
     const CommandResult perftHelp = CommandLine({"perft", "--help"});

@@ -21,7 +21,8 @@ using Type = Ads::AdType;
 class AdsTest : public ::testing::Test {
   protected:
     void Start(bool gdprApplicable = true, bool personalize = false) {
-        ads = std::make_unique<Ads>(harness.package, harness.frames.loop, Ads::Config{true});
+        ads = std::make_unique<Ads>(harness.package, harness.frames.loop,
+                                    Ads::Config::WithTestMode(true));
         ads->Init(gdprApplicable, personalize);
         harness.Settle();
     }
@@ -77,7 +78,7 @@ TEST_F(AdsTest, InitPassesConsentToBothAdaptersAndRequestsCarryNpaWithoutIt) {
         AdsHarness fresh;
         fresh.package.FaultScript().FailNext(AdFormat::Interstitial, 1, "No fill");
         fresh.package.FaultScript().FailNext(AdFormat::Banner, 1, "No fill");
-        Ads controller(fresh.package, fresh.frames.loop, Ads::Config{true});
+        Ads controller(fresh.package, fresh.frames.loop, Ads::Config::WithTestMode(true));
         controller.Init(c.gdprApplicable, c.personalize);
         fresh.Settle();
         EXPECT_TRUE(fresh.package.IosAppPauseOnBackground());
@@ -127,7 +128,7 @@ TEST_F(AdsTest, BannerShowsWhenItsLoadCompletesIfStillWanted) {
         SCOPED_TRACE(c.name);
         AdsHarness fresh;
         fresh.package.FaultScript().DelayNext(AdFormat::Banner, std::chrono::milliseconds(20));
-        Ads controller(fresh.package, fresh.frames.loop, Ads::Config{true});
+        Ads controller(fresh.package, fresh.frames.loop, Ads::Config::WithTestMode(true));
         controller.Init(true, false);
         for (const bool show : c.callsBeforeLoad) {
             show ? controller.ShowBanner() : controller.HideBanner();
@@ -225,7 +226,8 @@ TEST_F(AdsTest, TenFailedInterstitialRetriesAndThenNothing) {
 }
 
 TEST_F(AdsTest, BeforeInitialisationCompletesHideAndShowInterstitialOnlyLog) {
-    ads = std::make_unique<Ads>(harness.package, harness.frames.loop, Ads::Config{true});
+    ads = std::make_unique<Ads>(harness.package, harness.frames.loop,
+                                Ads::Config::WithTestMode(true));
     ads->ShowBanner();
     ads->HideBanner();
     ads->ShowInterstitial();

@@ -68,7 +68,7 @@ TEST(ConsentAdsScreenshotTest, BannerAndInterstitialFromTheTestUnitsAndHouseUnit
         AdsHarness harness;
         FillWithPage(harness.window);
         harness.window.resize(420, 760);
-        Ads ads(harness.package, harness.frames.loop, Ads::Config{testMode});
+        Ads ads(harness.package, harness.frames.loop, Ads::Config::WithTestMode(testMode));
         ads.Init(false, true);
         harness.Settle();
         ads.ShowBanner();

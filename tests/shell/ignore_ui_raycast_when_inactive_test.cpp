@@ -9,13 +9,16 @@
 namespace quorvane {
 namespace {
 
-TEST(IgnoreUiRaycastWhenInactiveTest, TapsCountOnlyWhileTheElementAndItsParentsAreShown) {
+// QTest clicks hidden widgets too, which is what lets this test see the filter at work.
+TEST(IgnoreUiRaycastWhenInactiveTest, TapsInsideCountOnlyWhileTheElementAndItsParentsAreShown) {
     QWidget window;
     auto* page = new QWidget(&window);
     (new QVBoxLayout(&window))->addWidget(page);
-    auto* button = new QPushButton("Tap", page);
-    (new QVBoxLayout(page))->addWidget(button);
-    auto* filter = new IgnoreUiRaycastWhenInactive(*button);
+    auto* panel = new QWidget(page);  // carries the filter
+    (new QVBoxLayout(page))->addWidget(panel);
+    auto* button = new QPushButton("Tap", panel);
+    (new QVBoxLayout(panel))->addWidget(button);
+    auto* filter = new IgnoreUiRaycastWhenInactive(*panel);
     int taps = 0;
     QObject::connect(button, &QPushButton::clicked, [&] { ++taps; });
     window.show();
@@ -24,13 +27,19 @@ TEST(IgnoreUiRaycastWhenInactiveTest, TapsCountOnlyWhileTheElementAndItsParentsA
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(taps, 1);
 
-    page->hide();  // a hidden parent: the button itself is not hidden
+    page->hide();  // a hidden parent: neither the panel nor the button is hidden itself
     EXPECT_FALSE(filter->IsRaycastLocationValid({5, 5}));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(taps, 1);
 
     page->show();
     QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(taps, 2);
+
+    auto* later = new QPushButton("Later", panel);  // added after the filter
+    QObject::connect(later, &QPushButton::clicked, [&] { ++taps; });
+    panel->hide();
+    QTest::mouseClick(later, Qt::LeftButton);
     EXPECT_EQ(taps, 2);
 }
 

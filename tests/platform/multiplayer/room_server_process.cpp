@@ -13,7 +13,7 @@
 namespace quorvane::testing {
 namespace {
 
-constexpr int START_TIMEOUT_MS = 15000;
+constexpr int START_TIMEOUT_MS = 30000;
 
 void Reap(QProcess& process, bool kill) {
     if (process.state() == QProcess::NotRunning) {

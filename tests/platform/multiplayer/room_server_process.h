@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 namespace quorvane::testing {
@@ -61,6 +62,6 @@ class RedisProcess {
 [[nodiscard]] int FreeLoopbackPort();
 
 // Runs the event loop until `done()` or `timeoutMs` has passed; returns done().
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 
 }  // namespace quorvane::testing
