@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -49,9 +50,18 @@ using Clock = std::chrono::steady_clock;
 struct Search {
     Move move;
     double seconds;
+    double cpuSeconds;  // the search thread's own processor time
     std::uint64_t nodes;
     TTable::Stats stats;
 };
+
+// Processor time of the calling thread: on a shared machine it shows what the search costs
+// while the wall clock also counts the time other programs held the processor.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 Search SearchOnce(Difficulty difficulty, const BoardState& position, std::uint64_t seed,
                   bool orderBelowRoot = true) {
@@ -61,10 +71,12 @@ Search SearchOnce(Difficulty difficulty, const BoardState& position, std::uint64
                     Profile::Instance(difficulty, engine), seed);
     player.SetOrderBelowRoot(orderBelowRoot);
     const std::vector<Move> moves = engine.GetAllMoves(position.BlacksTurn);
+    const double cpuStart = ThreadCpuSeconds();
     const auto start = Clock::now();
     const Move move = player.FindBest(moves);
     const std::chrono::duration<double> elapsed = Clock::now() - start;
-    return {move, elapsed.count(), player.Nodes(), player.lookup().stats()};
+    const double cpu = ThreadCpuSeconds() - cpuStart;
+    return {move, elapsed.count(), cpu, player.Nodes(), player.lookup().stats()};
 }
 
 void ChooseMove(benchmark::State& state) {
@@ -153,6 +165,7 @@ void PlayoutMoveTimes(benchmark::State& state) {
         positions.push_back(ParsePosition(bench.text));
     }
     std::vector<double> millis(positions.size(), 1e300);
+    std::vector<double> cpuMillis(positions.size(), 1e300);
     std::uint64_t nodes = 0;
     std::uint64_t worstNodes = 0;
     for (auto _ : state) {
@@ -162,6 +175,7 @@ void PlayoutMoveTimes(benchmark::State& state) {
             const Search search = SearchOnce(difficulty, positions[i], i + 1, ordered);
             seconds += search.seconds;
             millis[i] = std::min(millis[i], search.seconds * 1000);
+            cpuMillis[i] = std::min(cpuMillis[i], search.cpuSeconds * 1000);
             nodes += search.nodes;
             worstNodes = std::max(worstNodes, search.nodes);
         }
@@ -171,6 +185,9 @@ void PlayoutMoveTimes(benchmark::State& state) {
                    ", " + std::to_string(positions.size()) + " positions");
     const double searches = static_cast<double>(positions.size()) * state.iterations();
     ReportSpread(state, millis);
+    std::sort(cpuMillis.begin(), cpuMillis.end());
+    state.counters["cpu_median_ms"] = cpuMillis[cpuMillis.size() / 2];
+    state.counters["cpu_worst_ms"] = cpuMillis.back();
     state.counters["nodes/move"] = static_cast<double>(nodes) / searches;
     state.counters["worst_nodes"] = static_cast<double>(worstNodes);
 }

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/frame_loop.h"
 #include "platform/manual_clock.h"
@@ -68,6 +70,8 @@ void BM_FrameWhileAPawnSlides(benchmark::State& state) {
     view.board->findChild<QWidget*>("BoardOverlay")->installEventFilter(&overlayPaints);
     std::size_t paintsBefore = 0;
     std::size_t paintsTimed = 0;
+    std::vector<double> samples;
+    samples.reserve(1 << 16);
     for (auto _ : state) {
         if (!view.board->IsSliding()) {
             if (engine.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
@@ -90,11 +94,19 @@ void BM_FrameWhileAPawnSlides(benchmark::State& state) {
         view.clock.Advance(1.0 / 60.0);
         view.loop.Step();
         QCoreApplication::processEvents();
-        state.SetIterationTime(SecondsSince(start));
+        const double seconds = SecondsSince(start);
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds);
         paintsTimed += overlayPaints.paints - paintsBefore;
         ++slidingFrames;
     }
     state.counters["frames"] = static_cast<double>(slidingFrames);
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) {
+        state.counters["median_ms"] = samples[samples.size() / 2] * 1000.0;
+        state.counters["p99_ms"] = samples[samples.size() * 99 / 100] * 1000.0;
+        state.counters["worst_ms"] = samples.back() * 1000.0;
+    }
     state.counters["paints/frame"] = static_cast<double>(paintsTimed) /
                                      static_cast<double>(std::max<std::size_t>(1, slidingFrames));
 }

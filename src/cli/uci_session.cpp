@@ -301,8 +301,9 @@ void UciSession::Go(const Words& words) {
             std::unique_lock lock(waitMutex);
             wake.wait(lock, stop, [] { return false; });
         }
-        Send("bestmove " + result.best.ToUci());
+        // Marked first: a client may send its next "go" the moment it reads the answer.
         answered_.store(true);
+        Send("bestmove " + result.best.ToUci());
     });
 }
 

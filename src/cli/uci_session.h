@@ -47,7 +47,8 @@ class UciSession {
     void StopSearch();
     void Send(const std::string& line);
     void Tell(const std::string& text);
-    // Joins a search that has already answered, so that the next command may start another.
+    // Joins a search that has answered (or is answering), so that the next command may start
+    // another.
     void ReapFinished();
     [[nodiscard]] bool Searching() const { return worker_.joinable(); }
 

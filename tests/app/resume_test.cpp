@@ -14,9 +14,10 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// The game's own record: the engine's stack is the search's to change while the computer thinks.
 std::vector<std::pair<int, int>> MovesOf(AppHarness& app) {
     std::vector<std::pair<int, int>> moves;
-    for (const Move& move : app.game().engine().MoveStack()) {
+    for (const Move& move : app.game().history()) {
         moves.emplace_back(move.From, move.To);
     }
     return moves;

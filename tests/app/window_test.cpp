@@ -14,10 +14,11 @@ namespace {
 TEST(WindowTest, HasItsIconAndRemembersItsSizeAcrossARestart) {
     AppHarness app;
     EXPECT_FALSE(app.window->windowIcon().isNull());
-    app.window->resize(530, 700);
+    // A size that fits the test screen: a larger one is brought down to fit it.
+    app.window->resize(610, 700);
     app.window->close();
     app.Restart();
-    EXPECT_EQ(app.window->size(), QSize(530, 700));
+    EXPECT_EQ(app.window->size(), QSize(610, 700));
 }
 
 TEST(WindowTest, CtrlQQuitsFromEveryPage) {

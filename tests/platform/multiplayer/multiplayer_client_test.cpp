@@ -193,7 +193,7 @@ TEST_F(MultiplayerClientTest, AnEmptyRoomIsRemovedAtOnce) {
     Player alice(server.Url()), bob(server.Url());
     ASSERT_TRUE(alice.Connect());
     ASSERT_TRUE(bob.Connect());
-    ASSERT_TRUE(alice.Create("brief", false));
+    ASSERT_TRUE(alice.Create("shortlived", false));
     ASSERT_TRUE(alice.client.LeaveRoom(false));
     // Gone, so the name is free again.
     ASSERT_TRUE(WaitUntil([&] {
@@ -206,11 +206,11 @@ TEST_F(MultiplayerClientTest, AnEmptyRoomIsRemovedAtOnce) {
         if (!bob.client.InRoom() && bob.createFailed.isEmpty()) {
             RoomOptions options;
             options.customRoomProperties = {{"c", true}};
-            (void)bob.client.CreateRoom("brief", options);
+            (void)bob.client.CreateRoom("shortlived", options);
         }
         return false;
     }));
-    EXPECT_EQ(bob.client.RoomName(), "brief");
+    EXPECT_EQ(bob.client.RoomName(), "shortlived");
 }
 
 TEST_F(MultiplayerClientTest, LosingTheServerIsADisconnectionWithItsCause) {
