@@ -273,9 +273,10 @@ TEST_F(GameTest, FirstTapAfterTheEndRaisesOnePostGameNoticeAndLaterTapsNothing) 
 TEST_F(GameTest, NewGameWhileTheComputerThinksDropsTheOldSearchAndItsMove) {
     game.NewGameInit(true, Difficulty::DIFFICULTY_HARD);  // the computer starts thinking at once
     game.NewGameInit(false, Difficulty::DIFFICULTY_EASY);
-    EXPECT_EQ(dispatcher.PendingCount(), 0u);  // the old search was stopped before announcing
+    // A fast search may have announced before the stop; whatever it queued must be dropped.
     game.FrameStep();
     EXPECT_TRUE(game.engine().MoveStack().empty());
+    EXPECT_FALSE(game.IsAIsTurn());
     ExpectBoardMatchesEngine();
     EXPECT_TRUE(board->whiteAtTheBottom());
 
