@@ -3,7 +3,6 @@
 // loopback port; each sample is one press, timed by the wall clock.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -134,14 +133,3 @@ BENCHMARK(BM_StartToRoomFullRandomJoin)
 
 }  // namespace
 }  // namespace quorvane
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -159,14 +160,3 @@ BENCHMARK(BM_TakebackOfAMovePair)->UseManualTime()->Unit(benchmark::kMillisecond
 
 }  // namespace
 }  // namespace quorvane
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <chrono>
@@ -89,14 +88,3 @@ BENCHMARK(BM_RegionAnswer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quorvane
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
