@@ -5,13 +5,14 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QIcon>
+#include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/app_services.h"
-#include "online/online_page.h"
 #include "app/window_fit.h"
 #include "app/window_shortcuts.h"
+#include "online/online_page.h"
 #include "platform/frame_loop.h"
 #include "platform/multiplayer/server_address.h"
 #include "platform/scene.h"
@@ -104,8 +105,9 @@ void MainWindow::BuildScene() {
           MakePage<Ui::LoadingPage>(pages_)}) {
         stack->addWidget(page, 0, 0);
     }
-    // Online play, until the page flow gives it a place: "Play online" in the window's context
-    // menu (or Ctrl+O) lays the page over the current one; its "Back" takes it away.
+    // Online play stays outside the page flow (no navigation leads there): "Play online" on the
+    // title page, in the window's context menu or Ctrl+O lays the page over the current one; its
+    // "Back" takes it away.
     auto* online = new OnlinePage(multiplayer::ResolveServerUrl(services_.settings()),
                                   services_.frameLoop(), pages_);
     online->hide();
@@ -120,6 +122,8 @@ void MainWindow::BuildScene() {
         online->raise();
     });
     connect(online, &OnlinePage::BackRequested, online, &QWidget::hide);
+    connect(&FindByName<QPushButton>(FindByName(*pages_, "TitlePage"), "Online"),
+            &QPushButton::clicked, playOnline, &QAction::trigger);
     // The start-up leaves only the title and loading pages shown; hiding the others before the
     // window first shows spares laying out and polishing pages nobody sees yet.
     for (const char* name :

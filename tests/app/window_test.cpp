@@ -1,4 +1,5 @@
-// The window itself: its icon, its remembered size and position, and Ctrl+Q from every page.
+// The window itself: its icon, its remembered size and position, Ctrl+Q from every page, and the
+// online page laid over the title page.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,17 @@ TEST(WindowTest, CtrlQQuitsFromEveryPage) {
         QTest::keyClick(app.window.get(), Qt::Key_Q, Qt::ControlModifier);
         EXPECT_FALSE(app.window->isVisible()) << shown.front();
     }
+}
+
+TEST(WindowTest, PlayOnlineOnTheTitlePageOpensTheOnlinePageAndBackClosesIt) {
+    AppHarness app;
+    app.Frame();
+    ASSERT_TRUE(Tap(app.Element("TitlePage/Online")));
+    auto& online = FindByName(*app.window, "OnlinePage");
+    EXPECT_TRUE(online.isVisible());
+    ASSERT_TRUE(Tap(FindByName(online, "Back")));
+    EXPECT_FALSE(online.isVisible());
+    EXPECT_TRUE(FindByName(*app.window, "TitlePage").isVisible());
 }
 
 }  // namespace
