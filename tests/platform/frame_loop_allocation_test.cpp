@@ -1,34 +1,14 @@
-// Counts heap allocations around frames of the loop. The replaced global allocator is why
-// this is a program of its own.
+// Counts heap allocations around frames of the loop. The counting allocator replaces the global
+// one, which is why this is a program of its own.
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/frame_loop.h"
 #include "platform/main_thread_queue.h"
 #include "platform/manual_clock.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace quorvane {
 namespace {
@@ -41,12 +21,12 @@ Routine Forever(FrameLoop& loop) {
 }
 
 long AllocationsDuring(ManualClock& clock, FrameLoop& loop, int frames) {
-    const long before = allocations.load();
+    const long before = test::AllocationCount();
     for (int i = 0; i < frames; ++i) {
         clock.Advance(1.0 / 60.0);
         loop.Step();
     }
-    return allocations.load() - before;
+    return test::AllocationCount() - before;
 }
 
 TEST(FrameLoopAllocationTest, FramesWithFrameStepsButNoWaitsAllocateNothing) {
