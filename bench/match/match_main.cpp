@@ -1,24 +1,34 @@
-// Plays two engines against each other over random four-ply openings, each opening once with
-// either colour, refereed by our rules engine, and prints wins, draws and losses of the first,
-// its score, the Elo difference with a 95% interval, and the time each side took per move.
+// Plays two engines against each other over a set of openings, each opening once with either
+// colour, refereed by our rules engine, and prints wins, draws and losses of the first, its
+// score, the Elo difference with a 95% interval, and the time each side took per move.
+// The openings are random four-ply sequences by default, or the lines of a book (--book FILE:
+// one opening a line, moves in long algebraic notation, '#' starts a comment); with a book,
+// --openings takes its first N lines (all of them by default).
 //
 //   match --first SEAT --second SEAT [--openings N] [--seed S] [--jobs J] [--variant FILE]
-//         [--log FILE]
+//         [--log FILE] [--book FILE]
 //
 // Seats: see match_seat.h. Example, the expert against Fairy-Stockfish at 20 ms a move:
 //   build/release/bench/match/match --first expert:movetime=20 --second fairy:movetime=20
 //       --openings 200 --jobs 4
+//   and on the balanced book (made by make_book.py):
+//   build/release/bench/match/match --first expert:movetime=20 --second hard
+//       --book bench/match/balanced_openings.txt --jobs 4
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,11 +44,12 @@ namespace {
 struct Options {
     std::string first;
     std::string second;
-    int openings = 100;
+    std::optional<int> openings;  // 100 random ones, or the whole book
     std::uint64_t seed = 1;
     int jobs = 1;
     std::string variant = QUORVANE_VARIANT_FILE;
     std::string log;  // every game's moves and result, one line each
+    std::string book;
 };
 
 using Opening = std::vector<Move>;
@@ -67,6 +78,48 @@ std::vector<Opening> MakeOpenings(int count, std::uint64_t seed) {
         if (seen.insert(text).second) {
             openings.push_back(opening);
         }
+    }
+    return openings;
+}
+
+// The book's openings, each checked move by move against the rules. Throws std::runtime_error
+// naming the file and line of anything it cannot use.
+std::vector<Opening> ReadBook(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) {
+        throw std::runtime_error("cannot read book '" + path + "'");
+    }
+    std::vector<Opening> openings;
+    int lineNumber = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++lineNumber;
+        const std::string where = path + ":" + std::to_string(lineNumber) + ": ";
+        std::istringstream words(line.substr(0, line.find('#')));
+        Engine engine;
+        Opening opening;
+        int result = Engine::RESULT_GAME_NOT_OVER;
+        for (std::string word; words >> word;) {
+            if (result != Engine::RESULT_GAME_NOT_OVER) {
+                throw std::runtime_error(where + "the game is over before '" + word + "'");
+            }
+            const std::vector<Move> legal = engine.GetAllMoves(engine.GetBoardState().BlacksTurn);
+            const auto move = std::find_if(legal.begin(), legal.end(),
+                                           [&](const Move& m) { return UciText(m) == word; });
+            if (move == legal.end()) {
+                throw std::runtime_error(where + "'" + word + "' is not a legal move here");
+            }
+            result = engine.MakeMove(*move);
+            opening.push_back(*move);
+        }
+        if (!opening.empty()) {
+            if (result != Engine::RESULT_GAME_NOT_OVER) {
+                throw std::runtime_error(where + "the opening ends the game");
+            }
+            openings.push_back(opening);
+        }
+    }
+    if (openings.empty()) {
+        throw std::runtime_error("book '" + path + "' holds no opening");
     }
     return openings;
 }
@@ -143,7 +196,8 @@ void Print(const Options& options, const Tally& t) {
                             n;
     const double margin = 1.96 * std::sqrt(variance / n);
     std::printf("first: %s   second: %s\n", options.first.c_str(), options.second.c_str());
-    std::printf("games %d (%d openings, both colours), seed %llu\n", games, options.openings,
+    std::printf("games %d (%d %s openings, both colours), seed %llu\n", games, games / 2,
+                options.book.empty() ? "random" : options.book.c_str(),
                 static_cast<unsigned long long>(options.seed));
     std::printf("first: wins %d  draws %d  losses %d   (illegal moves: %d)\n", t.wins, t.draws,
                 t.losses, t.illegal);
@@ -161,7 +215,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
     }
     if (argc % 2 == 0 || !values.contains("--first") || !values.contains("--second")) {
         std::cerr << "usage: match --first SEAT --second SEAT [--openings N] [--seed S] "
-                     "[--jobs J] [--variant FILE] [--log FILE]\n";
+                     "[--jobs J] [--variant FILE] [--log FILE] [--book FILE]\n";
         return false;
     }
     options.first = values["--first"];
@@ -178,6 +232,9 @@ bool ReadOptions(int argc, char** argv, Options& options) {
     if (values.contains("--log")) {
         options.log = values["--log"];
     }
+    if (values.contains("--book")) {
+        options.book = values["--book"];
+    }
     if (values.contains("--variant")) {
         options.variant = values["--variant"];
     }
@@ -193,8 +250,26 @@ int main(int argc, char** argv) {
     if (!ReadOptions(argc, argv, options)) {
         return 2;
     }
-    const std::vector<Opening> openings = MakeOpenings(options.openings, options.seed);
-    const int games = 2 * options.openings;
+    std::vector<Opening> openings;
+    try {
+        if (options.book.empty()) {
+            openings = MakeOpenings(options.openings.value_or(100), options.seed);
+        } else {
+            openings = ReadBook(options.book);
+            const auto wanted = static_cast<std::size_t>(options.openings.value_or(0));
+            if (wanted > openings.size()) {
+                throw std::runtime_error("the book holds only " + std::to_string(openings.size()) +
+                                         " openings");
+            }
+            if (wanted > 0) {
+                openings.resize(wanted);
+            }
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "match: " << e.what() << '\n';
+        return 2;
+    }
+    const int games = 2 * static_cast<int>(openings.size());
     std::atomic<int> next{0};
     std::mutex mutex;
     Tally total;
