@@ -137,27 +137,28 @@ AIPlayer::ScoredMove AIPlayer::SearchRoot() {
     const BoardState& root = engine_.GetBoardState();
     ++nodes_;
     ties_.clear();
-    if (engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
-        return Leaf(root, maxDepth_, IsBlack);
+    const int rootResult = engine_.GameOver();
+    if (rootResult != Engine::RESULT_GAME_NOT_OVER) {
+        return {std::nullopt, Leaf(root, maxDepth_, IsBlack, rootResult)};
     }
     MoveList& moves = MovesAt(maxDepth_);
     moves.clear();
     engine_.AppendAllMoves(IsBlack, moves);
     if (moves.empty()) {
-        return Leaf(root, maxDepth_, IsBlack);
+        return {std::nullopt, Leaf(root, maxDepth_, IsBlack, rootResult)};
     }
     int best = std::numeric_limits<int>::min();
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const int low = i == 0 ? kLowestScore : best - 1;
-        engine_.MakeMove(moves[i]);
-        const ScoredMove child =
-            Negamax(engine_.GetBoardState(), maxDepth_ - 1, -kHighestScore, -low, !IsBlack);
+        const int result = engine_.MakeMove(moves[i]);
+        const int childScore = Node(engine_.GetBoardState(), maxDepth_ - 1, -kHighestScore, -low,
+                                    !IsBlack, result, nullptr);
         engine_.UndoMove();
         if (Stopped()) {
             ties_.clear();
             return {};
         }
-        const int score = -child.score;
+        const int score = -childScore;
         if (score > best) {
             best = score;
             ties_.clear();
@@ -174,57 +175,78 @@ AIPlayer::ScoredMove AIPlayer::SearchRoot() {
 
 AIPlayer::ScoredMove AIPlayer::Negamax(const BoardState& position, int depth, int low, int hi,
                                        bool isBlack) {
-    ++nodes_;
+    std::optional<Move> bestMove;
+    const int score = Node(position, depth, low, hi, isBlack, kResultUnknown, &bestMove);
     if (Stopped()) {
         return {};
     }
-    const int lowAtEntry = low;
-    if (const std::optional<int> known = Probe(position, depth, low, hi)) {
-        return {std::nullopt, *known};
+    return {bestMove, score};
+}
+
+// result: the engine's GameOver() for the position, from the MakeMove that led here, or
+// kResultUnknown to ask the engine when it is needed. bestMove, when given, receives the move
+// that reached the score (none at a leaf or a table hit). After a stop the score means nothing.
+int AIPlayer::Node(const BoardState& position, int depth, int low, int hi, bool isBlack, int result,
+                   std::optional<Move>* bestMove) {
+    ++nodes_;
+    if (Stopped()) {
+        return 0;
     }
-    if (depth == 0 || engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
-        return Leaf(position, depth, isBlack);
+    const int lowAtEntry = low;
+    const std::uint64_t key = TTable::KeyOf(position);
+    if (const std::optional<int> known = Probe(key, depth, low, hi)) {
+        return *known;
+    }
+    if (result == kResultUnknown) {
+        result = engine_.GameOver();
+    }
+    if (depth == 0 || result != Engine::RESULT_GAME_NOT_OVER) {
+        return Leaf(position, depth, isBlack, result);
     }
     MoveList& moves = MovesAt(depth);
     moves.clear();
     engine_.AppendAllMoves(isBlack, moves);
     if (moves.empty()) {
-        return Leaf(position, depth, isBlack);
-    }
-    if (orderBelowRoot_) {
-        OrderForSearch(moves.view());
+        return Leaf(position, depth, isBlack, result);
     }
     // The first of equal moves stands: below the root only the score matters.
-    ScoredMove best{std::nullopt, std::numeric_limits<int>::min()};
-    for (const Move& move : moves) {
-        engine_.MakeMove(move);
-        const ScoredMove child = Negamax(engine_.GetBoardState(), depth - 1, -hi, -low, !isBlack);
+    int best = std::numeric_limits<int>::min();
+    std::size_t bestIndex = SearchOrder::kDone;
+    SearchOrder order(moves.view(), orderBelowRoot_);
+    for (std::size_t i = order.Next(); i != SearchOrder::kDone; i = order.Next()) {
+        const int childResult = engine_.MakeMove(moves[i]);
+        const int score =
+            -Node(engine_.GetBoardState(), depth - 1, -hi, -low, !isBlack, childResult, nullptr);
         engine_.UndoMove();
         if (Stopped()) {
-            return {};  // a cut-short result is neither used nor stored
+            return 0;  // a cut-short result is neither used nor stored
         }
-        if (-child.score > best.score) {
-            best = {move, -child.score};
+        if (score > best) {
+            best = score;
+            bestIndex = i;
         }
-        low = std::max(low, best.score);
+        low = std::max(low, best);
         if (low >= hi) {
             break;
         }
     }
     TTable::ValueType type = TTable::ValueType::EXACT;
-    if (best.score <= lowAtEntry) {
+    if (best <= lowAtEntry) {
         type = TTable::ValueType::UPPERBOUND;
-    } else if (best.score >= hi) {
+    } else if (best >= hi) {
         type = TTable::ValueType::LOWERBOUND;
     }
-    lookup_.Store(position, TTable::Entry{depth, type, best.score});
+    lookup_.Store(key, TTable::Entry{depth, type, best});
+    if (bestMove != nullptr && bestIndex != SearchOrder::kDone) {
+        *bestMove = moves[bestIndex];
+    }
     return best;
 }
 
 // A stored result at least as deep as needed either settles the node (its value is returned)
 // or narrows the window.
-std::optional<int> AIPlayer::Probe(const BoardState& position, int depth, int& low, int& hi) {
-    const std::optional<TTable::Entry> entry = lookup_.Get(position);
+std::optional<int> AIPlayer::Probe(std::uint64_t key, int depth, int& low, int& hi) {
+    const std::optional<TTable::Entry> entry = lookup_.Get(key);
     if (!entry || entry->depth < depth) {
         return std::nullopt;
     }
@@ -241,9 +263,9 @@ std::optional<int> AIPlayer::Probe(const BoardState& position, int depth, int& l
     return low >= hi ? std::optional<int>(entry->value) : std::nullopt;
 }
 
-AIPlayer::ScoredMove AIPlayer::Leaf(const BoardState& position, int depth, bool isBlack) {
-    const int score = evaluator_.Score(position, DepthBonus(depth));
-    return {std::nullopt, isBlack ? -score : score};
+int AIPlayer::Leaf(const BoardState& position, int depth, bool isBlack, int result) {
+    const int score = evaluator_.ScoreWithResult(position, DepthBonus(depth), result);
+    return isBlack ? -score : score;
 }
 
 std::vector<Move> AIPlayer::TiedRootMoves() const {

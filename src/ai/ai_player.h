@@ -91,15 +91,20 @@ class AIPlayer final : public Player {
     [[nodiscard]] float DepthBonus(int depth) const;
 
   private:
+    // Not one of the engine's result codes: the node asks the engine itself.
+    static constexpr int kResultUnknown = -1000;
+
     // Joins the player's search thread unless called from it.
     void WaitForWorker();
     void RunTurn(std::stop_token stop);
     // The search under the stop state in stop_; the move is none when it was stopped.
     [[nodiscard]] ScoredMove Search(const std::vector<Move>& moves);
     [[nodiscard]] ScoredMove SearchRoot();
-    [[nodiscard]] std::optional<int> Probe(const BoardState& position, int depth, int& low,
-                                           int& hi);
-    [[nodiscard]] ScoredMove Leaf(const BoardState& position, int depth, bool isBlack);
+    // Negamax below the root, returning the score alone.
+    [[nodiscard]] int Node(const BoardState& position, int depth, int low, int hi, bool isBlack,
+                           int result, std::optional<Move>* bestMove);
+    [[nodiscard]] std::optional<int> Probe(std::uint64_t key, int depth, int& low, int& hi);
+    [[nodiscard]] int Leaf(const BoardState& position, int depth, bool isBlack, int result);
     [[nodiscard]] MoveList& MovesAt(int depth);
     [[nodiscard]] bool Stopped() const { return stop_.stop_requested(); }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "ai/evaluator_easy.h"
 #include "ai/evaluator_hard.h"
@@ -33,6 +34,85 @@ using Utils = BitBoardUtils;
 
 static_assert(RankCount(CountsPerRank(BitBoardUtils::SecondRank), 2) == 8);
 static_assert(RankCount(CountsPerRank(BitBoardUtils::HFile), 8) == 1);
+
+// The stock weights: the virtual defaults return them, and the whole-bitboard path below folds
+// them into masks at compile time, so the two cannot drift apart.
+[[nodiscard]] constexpr int StockRankWeight(int rank, bool forBlack) {
+    return forBlack ? 7 - rank : rank - 2;
+}
+[[nodiscard]] constexpr int StockStackedPenalty(int file) {
+    return file == 0 || file == 7 ? 4 : 2;
+}
+
+// A weight of 0..7 per byte (rank) or per bit column (file), split into bit planes: plane k
+// holds the bits whose weight has bit k set. A weighted count is then a few masks and shifts.
+struct WeightPlanes {
+    std::array<std::uint64_t, 3> plane{};
+};
+
+[[nodiscard]] constexpr WeightPlanes PlanesOf(int weight, std::uint64_t bits, WeightPlanes planes) {
+    if (weight < 0 || weight > 7) {
+        throw "a stock weight outside 0..7 does not fit the bit planes";  // fails the build
+    }
+    for (std::size_t k = 0; k < planes.plane.size(); ++k) {
+        if (((weight >> k) & 1) != 0) {
+            planes.plane[k] |= bits;
+        }
+    }
+    return planes;
+}
+
+// Ranks 2..7 only, as the rank loop of the virtual path.
+[[nodiscard]] constexpr WeightPlanes StockRankPlanes(bool forBlack) {
+    WeightPlanes planes;
+    for (int rank = 2; rank <= 7; ++rank) {
+        planes = PlanesOf(StockRankWeight(rank, forBlack), 0xFFULL << (8 * (rank - 1)), planes);
+    }
+    return planes;
+}
+
+[[nodiscard]] constexpr WeightPlanes StockFilePlanes() {
+    WeightPlanes planes;
+    for (int file = 0; file < 8; ++file) {
+        planes = PlanesOf(StockStackedPenalty(file), BitBoardUtils::HFile << (7 - file), planes);
+    }
+    return planes;
+}
+
+constexpr WeightPlanes kWhiteRankPlanes = StockRankPlanes(false);
+constexpr WeightPlanes kBlackRankPlanes = StockRankPlanes(true);
+constexpr WeightPlanes kFilePlanes = StockFilePlanes();
+
+// The sum of the eight bytes, each at most 255: pairs first, so that no field overflows.
+[[nodiscard]] constexpr int ByteSum(std::uint64_t bytes) {
+    const std::uint64_t pairs =
+        (bytes & 0x00FF00FF00FF00FFULL) + ((bytes >> 8) & 0x00FF00FF00FF00FFULL);
+    return static_cast<int>((pairs * 0x0001000100010001ULL) >> 48);
+}
+
+// Σ weight(rank) × count(rank) for per-rank counts of at most 36 (so that 7 × 36 fits a byte).
+[[nodiscard]] constexpr int WeightedRankSum(std::uint64_t countsPerRank, const WeightPlanes& p) {
+    return ByteSum((countsPerRank & p.plane[0]) + ((countsPerRank & p.plane[1]) << 1) +
+                   ((countsPerRank & p.plane[2]) << 2));
+}
+
+// Σ weight(file) over the set bits.
+[[nodiscard]] constexpr int WeightedFileCount(Bitboard bits, const WeightPlanes& p) {
+    return ByteSum(CountsPerRank(bits & p.plane[0]) + (CountsPerRank(bits & p.plane[1]) << 1) +
+                   (CountsPerRank(bits & p.plane[2]) << 2));
+}
+
+static_assert(WeightedRankSum(CountsPerRank(BitBoardUtils::SeventhRank), kWhiteRankPlanes) == 40);
+static_assert(WeightedRankSum(CountsPerRank(BitBoardUtils::SecondRank), kBlackRankPlanes) == 40);
+static_assert(WeightedFileCount(~0ULL, kFilePlanes) == 8 * (4 + 4 + 6 * 2));
+
+// Whether Self scores with the stock rank weights and stacked penalties, so that the bit-plane
+// path gives what calling them would: a final class that redeclares none of them.
+template <typename Self>
+constexpr bool kStockShapeWeights = std::is_final_v<Self>&& std::is_same_v<
+    decltype(&Self::GetRankWeight), int (Evaluator::*)(int, bool) const>&&
+    std::is_same_v<decltype(&Self::GetRankWeightForPasser), int (Evaluator::*)(int, bool) const>&&
+        std::is_same_v<decltype(&Self::GetStackedPawnPenalty), int (Evaluator::*)(int) const>;
 
 struct Attacks {
     Bitboard aSide;
@@ -104,28 +184,49 @@ int StackedPawnTerms(const Self& weights, Bitboard white, Bitboard black) {
     return StackedPenalty(weights, black) - StackedPenalty(weights, white);
 }
 
+// The rank terms and stacked-pawn penalties of the stock weights, on whole bitboards.
+[[nodiscard]] inline int StockShapeTerms(Bitboard white, Bitboard black, Bitboard whitePassed,
+                                         Bitboard blackPassed, bool favorMovingAhead) {
+    int s = 0;
+    if (favorMovingAhead) {
+        // A passed pawn earns its rank weight twice: once as a pawn, once as a passer.
+        s += WeightedRankSum(CountsPerRank(white) + CountsPerRank(whitePassed), kWhiteRankPlanes) -
+             WeightedRankSum(CountsPerRank(black) + CountsPerRank(blackPassed), kBlackRankPlanes);
+    }
+    const auto onStackedFiles = [](Bitboard pawns) {
+        return pawns & (StackedFiles(pawns) * BitBoardUtils::HFile);  // the byte on every rank
+    };
+    return s + WeightedFileCount(onStackedFiles(black), kFilePlanes) -
+           WeightedFileCount(onStackedFiles(white), kFilePlanes);
+}
+
+// result: the engine's GameOver() for the position.
 template <typename Self>
-int ScoreWith(const Self& weights, Engine& engine, const BoardState& position, float depthBonus) {
+int ScoreWith(const Self& weights, int result, const BoardState& position, float depthBonus) {
     const Bitboard white = position.WhitePawns;
     const Bitboard black = position.BlackPawns;
     int s = weights.GetPawnCountWeight() * (position.WhiteCount - position.BlackCount);
 
-    const int result = engine.GameOver();
     if (result == Engine::RESULT_WHITE_WINS || result == Engine::RESULT_BLACK_WINS) {
         const int win = weights.GetWinWeight();
         s += Evaluator::WinTerm(result == Engine::RESULT_BLACK_WINS ? -win : win, depthBonus);
     }
 
+    // Passed pawns are own pawns, so the sets below are subsets of white and black.
     const Bitboard whitePassed = Evaluator::GetPassedPawns(position, false);
     const Bitboard blackPassed = Evaluator::GetPassedPawns(position, true);
     const int passedWeight = weights.GetPassedPawnWeight();
     s +=
         passedWeight * Utils::CountOnes(whitePassed) - passedWeight * Utils::CountOnes(blackPassed);
 
-    if (weights.FavorMovingAhead()) {
-        s += RankTerms(weights, white, black, whitePassed, blackPassed);
+    if constexpr (kStockShapeWeights<Self>) {
+        s += StockShapeTerms(white, black, whitePassed, blackPassed, weights.FavorMovingAhead());
+    } else {
+        if (weights.FavorMovingAhead()) {
+            s += RankTerms(weights, white, black, whitePassed, blackPassed);
+        }
+        s += StackedPawnTerms(weights, white, black);
     }
-    s += StackedPawnTerms(weights, white, black);
 
     // With a weight of 0 the unsafe squares cannot change the score; skipping them saves a
     // sixth of a leaf's cost.
@@ -143,11 +244,11 @@ std::unique_ptr<Evaluator> Evaluator::Instance(Difficulty /*difficulty*/, Engine
 }
 
 int Evaluator::GetStackedPawnPenalty(int file) const {
-    return file == 0 || file == 7 ? 4 : 2;
+    return StockStackedPenalty(file);
 }
 
 int Evaluator::GetRankWeight(int rank, bool forBlack) const {
-    return forBlack ? 7 - rank : rank - 2;
+    return StockRankWeight(rank, forBlack);
 }
 
 int Evaluator::GetRankWeightForPasser(int rank, bool forBlack) const {
@@ -184,19 +285,36 @@ int Evaluator::WinTerm(int weight, float depthBonus) {
 }
 
 int Evaluator::Score(const BoardState& position, float depthBonus) {
-    return ScoreWith(*this, engine_, position, depthBonus);
+    return ScoreWith(*this, engine_.GameOver(), position, depthBonus);
+}
+
+int Evaluator::ScoreWithResult(const BoardState& position, float depthBonus, int /*result*/) {
+    // Through Score, so that a subclass overriding it is honoured.
+    return Score(position, depthBonus);
 }
 
 int EvaluatorEasy::Score(const BoardState& position, float depthBonus) {
-    return ScoreWith(*this, engine(), position, depthBonus);
+    return ScoreWith(*this, engine().GameOver(), position, depthBonus);
+}
+
+int EvaluatorEasy::ScoreWithResult(const BoardState& position, float depthBonus, int result) {
+    return ScoreWith(*this, result, position, depthBonus);
 }
 
 int EvaluatorMed::Score(const BoardState& position, float depthBonus) {
-    return ScoreWith(*this, engine(), position, depthBonus);
+    return ScoreWith(*this, engine().GameOver(), position, depthBonus);
+}
+
+int EvaluatorMed::ScoreWithResult(const BoardState& position, float depthBonus, int result) {
+    return ScoreWith(*this, result, position, depthBonus);
 }
 
 int EvaluatorHard::Score(const BoardState& position, float depthBonus) {
-    return ScoreWith(*this, engine(), position, depthBonus);
+    return ScoreWith(*this, engine().GameOver(), position, depthBonus);
+}
+
+int EvaluatorHard::ScoreWithResult(const BoardState& position, float depthBonus, int result) {
+    return ScoreWith(*this, result, position, depthBonus);
 }
 
 }  // namespace quorvane

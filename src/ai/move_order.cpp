@@ -42,4 +42,22 @@ void OrderForSearch(std::span<Move> moves) {
     std::copy(sorted.begin(), sorted.end(), moves.begin());
 }
 
+SearchOrder::SearchOrder(std::span<Move> moves, bool ordered) : size_(moves.size()) {
+    if (!ordered || size_ > 64) {
+        if (ordered) {
+            OrderForSearch(moves);
+        }
+        sequential_ = true;
+        return;
+    }
+    for (std::size_t i = 0; i < size_; ++i) {
+        const auto key = static_cast<unsigned>(SearchOrderKey(moves[i]));
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        const std::uint32_t keyBit = 1U << key;
+        // The first move of a key starts its entry afresh.
+        byKey_[key] = (keys_ & keyBit) != 0 ? byKey_[key] | bit : bit;
+        keys_ |= keyBit;
+    }
+}
+
 }  // namespace quorvane

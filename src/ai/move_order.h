@@ -6,6 +6,10 @@
 // The root keeps the generator's order: which of equally good moves the seed picks depends on
 // that order. Allocation-free.
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "rules/move.h"
@@ -23,5 +27,47 @@ namespace quorvane {
 // Stable: moves with equal keys keep their order. A span longer than any generated list is
 // left as it is.
 void OrderForSearch(std::span<Move> moves);
+
+// The indices of a node's moves in the order OrderForSearch would leave them, handed out one at
+// a time without moving a move: a node cut off after its first reply pays for no sort. The
+// moves are read once, at construction; a list of more than 64 moves (no game position has
+// one) is sorted in place by OrderForSearch and then handed out front to back. Unordered, the
+// indices come in generation order.
+class SearchOrder {
+  public:
+    SearchOrder(std::span<Move> moves, bool ordered);
+
+    // The next index, or kDone once every move has been handed out.
+    [[nodiscard]] std::size_t Next() {
+        if (sequential_) {
+            return next_ < size_ ? next_++ : kDone;
+        }
+        while (pending_ == 0) {
+            if (keys_ == 0) {
+                return kDone;
+            }
+            const int key = 31 - std::countl_zero(keys_);
+            keys_ &= ~(1U << static_cast<unsigned>(key));
+            pending_ = byKey_[static_cast<std::size_t>(key)];
+        }
+        const auto index = static_cast<std::size_t>(std::countr_zero(pending_));
+        pending_ &= pending_ - 1;
+        return index;
+    }
+
+    static constexpr std::size_t kDone = static_cast<std::size_t>(-1);
+
+  private:
+    static constexpr std::size_t kKeys = 17;  // SearchOrderKey lies in 1..16
+
+    // Bit i of byKey_[k]: move i has key k. Only the entries whose bit is set in keys_ are
+    // valid, so nothing needs clearing per node.
+    std::array<std::uint64_t, kKeys> byKey_;
+    std::uint32_t keys_ = 0;
+    std::uint64_t pending_ = 0;
+    bool sequential_ = false;
+    std::size_t next_ = 0;
+    std::size_t size_ = 0;
+};
 
 }  // namespace quorvane
