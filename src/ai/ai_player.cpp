@@ -173,6 +173,26 @@ AIPlayer::ScoredMove AIPlayer::SearchRoot() {
     return {chosen, best};
 }
 
+// A stored result at least as deep as needed either settles the node (its value is returned)
+// or narrows the window.
+inline std::optional<int> AIPlayer::Probe(std::uint64_t key, int depth, int& low, int& hi) {
+    const std::optional<TTable::Entry> entry = lookup_.Get(key);
+    if (!entry || entry->depth < depth) {
+        return std::nullopt;
+    }
+    switch (entry->valueType) {
+        case TTable::ValueType::EXACT:
+            return entry->value;
+        case TTable::ValueType::LOWERBOUND:
+            low = std::max(low, entry->value);
+            break;
+        case TTable::ValueType::UPPERBOUND:
+            hi = std::min(hi, entry->value);
+            break;
+    }
+    return low >= hi ? std::optional<int>(entry->value) : std::nullopt;
+}
+
 AIPlayer::ScoredMove AIPlayer::Negamax(const BoardState& position, int depth, int low, int hi,
                                        bool isBlack) {
     std::optional<Move> bestMove;
@@ -188,6 +208,9 @@ AIPlayer::ScoredMove AIPlayer::Negamax(const BoardState& position, int depth, in
 // that reached the score (none at a leaf or a table hit). After a stop the score means nothing.
 int AIPlayer::Node(const BoardState& position, int depth, int low, int hi, bool isBlack, int result,
                    std::optional<Move>* bestMove) {
+    if (depth == 0) {
+        return LeafNode(position, low, hi, isBlack, result);
+    }
     ++nodes_;
     if (Stopped()) {
         return 0;
@@ -200,7 +223,7 @@ int AIPlayer::Node(const BoardState& position, int depth, int low, int hi, bool 
     if (result == kResultUnknown) {
         result = engine_.GameOver();
     }
-    if (depth == 0 || result != Engine::RESULT_GAME_NOT_OVER) {
+    if (result != Engine::RESULT_GAME_NOT_OVER) {
         return Leaf(position, depth, isBlack, result);
     }
     MoveList& moves = MovesAt(depth);
@@ -215,8 +238,11 @@ int AIPlayer::Node(const BoardState& position, int depth, int low, int hi, bool 
     SearchOrder order(moves.view(), orderBelowRoot_);
     for (std::size_t i = order.Next(); i != SearchOrder::kDone; i = order.Next()) {
         const int childResult = engine_.MakeMove(moves[i]);
-        const int score =
-            -Node(engine_.GetBoardState(), depth - 1, -hi, -low, !isBlack, childResult, nullptr);
+        const BoardState& child = engine_.GetBoardState();
+        // Most nodes are leaves: they skip the interior node's set-up.
+        const int score = depth == 1
+                              ? -LeafNode(child, -hi, -low, !isBlack, childResult)
+                              : -Node(child, depth - 1, -hi, -low, !isBlack, childResult, nullptr);
         engine_.UndoMove();
         if (Stopped()) {
             return 0;  // a cut-short result is neither used nor stored
@@ -243,24 +269,19 @@ int AIPlayer::Node(const BoardState& position, int depth, int low, int hi, bool 
     return best;
 }
 
-// A stored result at least as deep as needed either settles the node (its value is returned)
-// or narrows the window.
-std::optional<int> AIPlayer::Probe(std::uint64_t key, int depth, int& low, int& hi) {
-    const std::optional<TTable::Entry> entry = lookup_.Get(key);
-    if (!entry || entry->depth < depth) {
-        return std::nullopt;
+// Node at depth 0: the table's answer or the evaluator's; a leaf stores nothing.
+int AIPlayer::LeafNode(const BoardState& position, int low, int hi, bool isBlack, int result) {
+    ++nodes_;
+    if (Stopped()) {
+        return 0;
     }
-    switch (entry->valueType) {
-        case TTable::ValueType::EXACT:
-            return entry->value;
-        case TTable::ValueType::LOWERBOUND:
-            low = std::max(low, entry->value);
-            break;
-        case TTable::ValueType::UPPERBOUND:
-            hi = std::min(hi, entry->value);
-            break;
+    if (const std::optional<int> known = Probe(TTable::KeyOf(position), 0, low, hi)) {
+        return *known;
     }
-    return low >= hi ? std::optional<int>(entry->value) : std::nullopt;
+    if (result == kResultUnknown) {
+        result = engine_.GameOver();
+    }
+    return Leaf(position, 0, isBlack, result);
 }
 
 int AIPlayer::Leaf(const BoardState& position, int depth, bool isBlack, int result) {

@@ -103,6 +103,8 @@ class AIPlayer final : public Player {
     // Negamax below the root, returning the score alone.
     [[nodiscard]] int Node(const BoardState& position, int depth, int low, int hi, bool isBlack,
                            int result, std::optional<Move>* bestMove);
+    [[nodiscard]] int LeafNode(const BoardState& position, int low, int hi, bool isBlack,
+                               int result);
     [[nodiscard]] std::optional<int> Probe(std::uint64_t key, int depth, int& low, int& hi);
     [[nodiscard]] int Leaf(const BoardState& position, int depth, bool isBlack, int result);
     [[nodiscard]] MoveList& MovesAt(int depth);

@@ -8,6 +8,7 @@
 #include "ai/evaluator_easy.h"
 #include "ai/evaluator_hard.h"
 #include "ai/evaluator_med.h"
+#include "ai/stock_pawn_terms.h"
 #include "rules/black_pawn_move.h"
 #include "rules/board_state.h"
 #include "rules/engine.h"
@@ -35,84 +36,16 @@ using Utils = BitBoardUtils;
 static_assert(RankCount(CountsPerRank(BitBoardUtils::SecondRank), 2) == 8);
 static_assert(RankCount(CountsPerRank(BitBoardUtils::HFile), 8) == 1);
 
-// The stock weights: the virtual defaults return them, and the whole-bitboard path below folds
-// them into masks at compile time, so the two cannot drift apart.
-[[nodiscard]] constexpr int StockRankWeight(int rank, bool forBlack) {
-    return forBlack ? 7 - rank : rank - 2;
-}
-[[nodiscard]] constexpr int StockStackedPenalty(int file) {
-    return file == 0 || file == 7 ? 4 : 2;
-}
-
-// A weight of 0..7 per byte (rank) or per bit column (file), split into bit planes: plane k
-// holds the bits whose weight has bit k set. A weighted count is then a few masks and shifts.
-struct WeightPlanes {
-    std::array<std::uint64_t, 3> plane{};
-};
-
-[[nodiscard]] constexpr WeightPlanes PlanesOf(int weight, std::uint64_t bits, WeightPlanes planes) {
-    if (weight < 0 || weight > 7) {
-        throw "a stock weight outside 0..7 does not fit the bit planes";  // fails the build
-    }
-    for (std::size_t k = 0; k < planes.plane.size(); ++k) {
-        if (((weight >> k) & 1) != 0) {
-            planes.plane[k] |= bits;
-        }
-    }
-    return planes;
-}
-
-// Ranks 2..7 only, as the rank loop of the virtual path.
-[[nodiscard]] constexpr WeightPlanes StockRankPlanes(bool forBlack) {
-    WeightPlanes planes;
-    for (int rank = 2; rank <= 7; ++rank) {
-        planes = PlanesOf(StockRankWeight(rank, forBlack), 0xFFULL << (8 * (rank - 1)), planes);
-    }
-    return planes;
-}
-
-[[nodiscard]] constexpr WeightPlanes StockFilePlanes() {
-    WeightPlanes planes;
-    for (int file = 0; file < 8; ++file) {
-        planes = PlanesOf(StockStackedPenalty(file), BitBoardUtils::HFile << (7 - file), planes);
-    }
-    return planes;
-}
-
-constexpr WeightPlanes kWhiteRankPlanes = StockRankPlanes(false);
-constexpr WeightPlanes kBlackRankPlanes = StockRankPlanes(true);
-constexpr WeightPlanes kFilePlanes = StockFilePlanes();
-
-// The sum of the eight bytes, each at most 255: pairs first, so that no field overflows.
-[[nodiscard]] constexpr int ByteSum(std::uint64_t bytes) {
-    const std::uint64_t pairs =
-        (bytes & 0x00FF00FF00FF00FFULL) + ((bytes >> 8) & 0x00FF00FF00FF00FFULL);
-    return static_cast<int>((pairs * 0x0001000100010001ULL) >> 48);
-}
-
-// Σ weight(rank) × count(rank) for per-rank counts of at most 36 (so that 7 × 36 fits a byte).
-[[nodiscard]] constexpr int WeightedRankSum(std::uint64_t countsPerRank, const WeightPlanes& p) {
-    return ByteSum((countsPerRank & p.plane[0]) + ((countsPerRank & p.plane[1]) << 1) +
-                   ((countsPerRank & p.plane[2]) << 2));
-}
-
-// Σ weight(file) over the set bits.
-[[nodiscard]] constexpr int WeightedFileCount(Bitboard bits, const WeightPlanes& p) {
-    return ByteSum(CountsPerRank(bits & p.plane[0]) + (CountsPerRank(bits & p.plane[1]) << 1) +
-                   (CountsPerRank(bits & p.plane[2]) << 2));
-}
-
-static_assert(WeightedRankSum(CountsPerRank(BitBoardUtils::SeventhRank), kWhiteRankPlanes) == 40);
-static_assert(WeightedRankSum(CountsPerRank(BitBoardUtils::SecondRank), kBlackRankPlanes) == 40);
-static_assert(WeightedFileCount(~0ULL, kFilePlanes) == 8 * (4 + 4 + 6 * 2));
-
-// Whether Self scores with the stock rank weights and stacked penalties, so that the bit-plane
-// path gives what calling them would: a final class that redeclares none of them.
+// Whether Self scores with the stock rank weights and stacked penalties, so that
+// StockPawnTerms gives what calling them would: a final class that redeclares none of them.
 template <typename Self>
-constexpr bool kStockShapeWeights = std::is_final_v<Self>&& std::is_same_v<
-    decltype(&Self::GetRankWeight), int (Evaluator::*)(int, bool) const>&&
-    std::is_same_v<decltype(&Self::GetRankWeightForPasser), int (Evaluator::*)(int, bool) const>&&
-        std::is_same_v<decltype(&Self::GetStackedPawnPenalty), int (Evaluator::*)(int) const>;
+constexpr bool UsesStockShapeWeights() {
+    using RankWeight = int (Evaluator::*)(int, bool) const;
+    using FileWeight = int (Evaluator::*)(int) const;
+    return std::is_final_v<Self> && std::is_same_v<decltype(&Self::GetRankWeight), RankWeight> &&
+           std::is_same_v<decltype(&Self::GetRankWeightForPasser), RankWeight> &&
+           std::is_same_v<decltype(&Self::GetStackedPawnPenalty), FileWeight>;
+}
 
 struct Attacks {
     Bitboard aSide;
@@ -184,22 +117,6 @@ int StackedPawnTerms(const Self& weights, Bitboard white, Bitboard black) {
     return StackedPenalty(weights, black) - StackedPenalty(weights, white);
 }
 
-// The rank terms and stacked-pawn penalties of the stock weights, on whole bitboards.
-[[nodiscard]] inline int StockShapeTerms(Bitboard white, Bitboard black, Bitboard whitePassed,
-                                         Bitboard blackPassed, bool favorMovingAhead) {
-    int s = 0;
-    if (favorMovingAhead) {
-        // A passed pawn earns its rank weight twice: once as a pawn, once as a passer.
-        s += WeightedRankSum(CountsPerRank(white) + CountsPerRank(whitePassed), kWhiteRankPlanes) -
-             WeightedRankSum(CountsPerRank(black) + CountsPerRank(blackPassed), kBlackRankPlanes);
-    }
-    const auto onStackedFiles = [](Bitboard pawns) {
-        return pawns & (StackedFiles(pawns) * BitBoardUtils::HFile);  // the byte on every rank
-    };
-    return s + WeightedFileCount(onStackedFiles(black), kFilePlanes) -
-           WeightedFileCount(onStackedFiles(white), kFilePlanes);
-}
-
 // result: the engine's GameOver() for the position.
 template <typename Self>
 int ScoreWith(const Self& weights, int result, const BoardState& position, float depthBonus) {
@@ -212,16 +129,15 @@ int ScoreWith(const Self& weights, int result, const BoardState& position, float
         s += Evaluator::WinTerm(result == Engine::RESULT_BLACK_WINS ? -win : win, depthBonus);
     }
 
-    // Passed pawns are own pawns, so the sets below are subsets of white and black.
-    const Bitboard whitePassed = Evaluator::GetPassedPawns(position, false);
-    const Bitboard blackPassed = Evaluator::GetPassedPawns(position, true);
-    const int passedWeight = weights.GetPassedPawnWeight();
-    s +=
-        passedWeight * Utils::CountOnes(whitePassed) - passedWeight * Utils::CountOnes(blackPassed);
-
-    if constexpr (kStockShapeWeights<Self>) {
-        s += StockShapeTerms(white, black, whitePassed, blackPassed, weights.FavorMovingAhead());
+    if constexpr (UsesStockShapeWeights<Self>()) {
+        s +=
+            StockPawnTerms(white, black, weights.GetPassedPawnWeight(), weights.FavorMovingAhead());
     } else {
+        const Bitboard whitePassed = Evaluator::GetPassedPawns(position, false);
+        const Bitboard blackPassed = Evaluator::GetPassedPawns(position, true);
+        const int passedWeight = weights.GetPassedPawnWeight();
+        s += passedWeight * Utils::CountOnes(whitePassed) -
+             passedWeight * Utils::CountOnes(blackPassed);
         if (weights.FavorMovingAhead()) {
             s += RankTerms(weights, white, black, whitePassed, blackPassed);
         }

@@ -50,14 +50,15 @@ SearchOrder::SearchOrder(std::span<Move> moves, bool ordered) : size_(moves.size
         sequential_ = true;
         return;
     }
-    for (std::size_t i = 0; i < size_; ++i) {
+    byKey_.fill(0);  // cheaper than a branch per move on whether its key was seen
+    std::uint32_t keys = 0;
+    const std::size_t n = size_;
+    for (std::size_t i = 0; i < n; ++i) {
         const auto key = static_cast<unsigned>(SearchOrderKey(moves[i]));
-        const std::uint64_t bit = std::uint64_t{1} << i;
-        const std::uint32_t keyBit = 1U << key;
-        // The first move of a key starts its entry afresh.
-        byKey_[key] = (keys_ & keyBit) != 0 ? byKey_[key] | bit : bit;
-        keys_ |= keyBit;
+        byKey_[key] |= std::uint64_t{1} << i;
+        keys |= 1U << key;
     }
+    keys_ = keys;
 }
 
 }  // namespace quorvane

@@ -60,8 +60,7 @@ class SearchOrder {
   private:
     static constexpr std::size_t kKeys = 17;  // SearchOrderKey lies in 1..16
 
-    // Bit i of byKey_[k]: move i has key k. Only the entries whose bit is set in keys_ are
-    // valid, so nothing needs clearing per node.
+    // Bit i of byKey_[k]: move i has key k; bit k of keys_: some move not yet handed out has.
     std::array<std::uint64_t, kKeys> byKey_;
     std::uint32_t keys_ = 0;
     std::uint64_t pending_ = 0;

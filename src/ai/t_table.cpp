@@ -32,11 +32,6 @@ constexpr KeyConstants MakeKeyConstants() {
 
 constexpr KeyConstants kKeys = MakeKeyConstants();
 
-void Increment(std::int32_t& counter) {
-    // Wraps instead of overflowing: the counters are diagnostics.
-    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1U);
-}
-
 void AppendCounter(std::string& out, const char* name, std::int32_t value, bool last = false) {
     out += name;
     out += std::to_string(value);
@@ -105,28 +100,18 @@ std::optional<TTable::Entry> TTable::Get(const BoardState& position) {
     return Get(KeyOf(position));
 }
 
-std::optional<TTable::Entry> TTable::Get(std::uint64_t key) {
-    const std::size_t index = Find(key);
-    if (index == kNone) {
-        Increment(stats_.misses);
-        return std::nullopt;
-    }
-    Increment(stats_.hits);
-    return EntryOf(slots_[index]);
-}
-
 void TTable::Store(const BoardState& position, const Entry& entry) {
     Store(KeyOf(position), entry);
 }
 
 void TTable::Store(std::uint64_t key, const Entry& entry) {
-    Increment(stats_.stores);
+    Count(stats_.stores);
     if (entry.depth < 0 || entry.depth > maxDepth()) {
         throw std::out_of_range("TTable entry depth outside 0.." + std::to_string(maxDepth()));
     }
     const auto depthSlot = static_cast<std::size_t>(entry.depth);
     if (const std::size_t index = Find(key); index != kNone) {
-        Increment(stats_.collisions);
+        Count(stats_.collisions);
         if (entry.depth >= slots_[index].depth) {
             slots_[index] = MakeSlot(key, entry);
             evictor_[depthSlot] = key;
@@ -150,7 +135,7 @@ bool TTable::EvictByDepthSlot() {
         if (tracked != 0) {
             EraseKey(tracked);
             tracked = 0;
-            Increment(stats_.leastDepthEvictions);
+            Count(stats_.leastDepthEvictions);
             return true;
         }
     }
@@ -168,7 +153,7 @@ void TTable::ReplaceByScan(std::uint64_t key, const Entry& entry) {
         }
         if (slots_[i].depth < entry.depth) {
             victim = i;
-            Increment(stats_.leastDepthEvictions);
+            Count(stats_.leastDepthEvictions);
             break;
         }
         if (firstUsed == kNone) {
@@ -184,7 +169,7 @@ void TTable::ReplaceByScan(std::uint64_t key, const Entry& entry) {
         if (victim == kNone) {
             return;  // capacity 0: nothing to replace, nothing stored
         }
-        Increment(stats_.firstItemEvictions);
+        Count(stats_.firstItemEvictions);
     }
     const Slot old = slots_[victim];
     std::uint64_t& oldSlot = evictor_[static_cast<std::size_t>(old.depth)];
@@ -214,28 +199,6 @@ std::uint64_t TTable::TrackedKey(int depth) const {
 TTable::Slot TTable::MakeSlot(std::uint64_t key, const Entry& entry) {
     return Slot{key, entry.value, static_cast<std::int16_t>(entry.depth),
                 static_cast<std::uint8_t>(entry.valueType), true};
-}
-
-TTable::Entry TTable::EntryOf(const Slot& slot) {
-    return Entry{slot.depth, static_cast<ValueType>(slot.valueType), slot.value};
-}
-
-std::size_t TTable::Home(std::uint64_t key) const {
-    // Fibonacci hashing: spreads keys whose low bits agree.
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
-}
-
-std::size_t TTable::Find(std::uint64_t key) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (!slot.used) {
-            return kNone;
-        }
-        if (slot.key == key) {
-            return i;
-        }
-    }
 }
 
 void TTable::Insert(std::uint64_t key, const Entry& entry) {

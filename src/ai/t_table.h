@@ -54,7 +54,16 @@ class TTable {
     TTable(int capacity, int maxDepth);
 
     [[nodiscard]] std::optional<Entry> Get(const BoardState& position);
-    [[nodiscard]] std::optional<Entry> Get(std::uint64_t key);
+    // Inline: the search asks at every node.
+    [[nodiscard]] std::optional<Entry> Get(std::uint64_t key) {
+        const std::size_t index = Find(key);
+        if (index == kNone) {
+            Count(stats_.misses);
+            return std::nullopt;
+        }
+        Count(stats_.hits);
+        return EntryOf(slots_[index]);
+    }
 
     // Keeps a deeper entry already stored under the key. When the table is full, either evicts
     // the latest key stored at the shallowest tracked depth and drops `entry`, or (when no
@@ -90,10 +99,30 @@ class TTable {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     [[nodiscard]] static Slot MakeSlot(std::uint64_t key, const Entry& entry);
-    [[nodiscard]] static Entry EntryOf(const Slot& slot);
+    [[nodiscard]] static Entry EntryOf(const Slot& slot) {
+        return Entry{slot.depth, static_cast<ValueType>(slot.valueType), slot.value};
+    }
+    // Wraps instead of overflowing: the counters are diagnostics.
+    static void Count(std::int32_t& counter) {
+        counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1U);
+    }
 
-    [[nodiscard]] std::size_t Home(std::uint64_t key) const;
-    [[nodiscard]] std::size_t Find(std::uint64_t key) const;
+    [[nodiscard]] std::size_t Home(std::uint64_t key) const {
+        // Fibonacci hashing: spreads keys whose low bits agree.
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
+    }
+    [[nodiscard]] std::size_t Find(std::uint64_t key) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (!slot.used) {
+                return kNone;
+            }
+            if (slot.key == key) {
+                return i;
+            }
+        }
+    }
     void Insert(std::uint64_t key, const Entry& entry);
     void Erase(std::size_t index);
     void EraseKey(std::uint64_t key);
