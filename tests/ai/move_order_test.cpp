@@ -11,6 +11,7 @@
 #include "ai/profile_custom.h"
 #include "ai_test_support.h"
 #include "rules/engine.h"
+#include "rules/move_list.h"
 #include "rules/position_text.h"
 
 namespace quorvane {
@@ -42,6 +43,54 @@ TEST(MoveOrderTest, CapturesFirstThenTheFurthestPushEqualMovesInGenerationOrder)
     OrderForSearch(moves);
     EXPECT_EQ(Labels(moves),
               (std::vector<std::string>{"B: d4xe3", "B: d4-d3", "B: a7-a5", "B: a7-a6"}));
+}
+
+std::vector<std::string> HandedOut(std::vector<Move> moves, bool ordered) {
+    SearchOrder order(moves, ordered);
+    std::vector<std::string> labels;
+    for (std::size_t i = order.Next(); i != SearchOrder::kDone; i = order.Next()) {
+        labels.push_back(moves[i].ToString());
+    }
+    EXPECT_EQ(order.Next(), SearchOrder::kDone) << "stays done";
+    return labels;
+}
+
+// The search takes its moves from SearchOrder; it must hand them out exactly as the sort
+// orders them, and unordered in generation order. Lists of more than 64 moves take another
+// path: the lists of several positions joined stand in for them.
+TEST(MoveOrderTest, SearchOrderHandsOutTheSortedOrder) {
+    std::mt19937_64 random(5);
+    Engine engine;
+    std::vector<Move> joined;
+    bool sawLongList = false;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 4 == 0) {
+            Bitboard white = random() & random();
+            const Bitboard black = random() & random() & ~white;
+            engine.SetBoard(BoardState(white, black, (random() & 1) != 0));
+        } else {
+            PlayRandomly(engine, static_cast<int>(random() % 40), random);
+        }
+        for (const bool black : {false, true}) {
+            std::vector<Move> moves = engine.GetAllMoves(black);
+            if (i % 8 == 7) {
+                joined.insert(joined.end(), moves.begin(), moves.end());
+                if (joined.size() > 64 && joined.size() <= MoveList::kCapacity) {
+                    moves = joined;
+                    sawLongList = true;
+                }
+                if (joined.size() > 64) {
+                    joined.clear();
+                }
+            }
+            std::vector<Move> sorted = moves;
+            OrderForSearch(sorted);
+            ASSERT_EQ(HandedOut(moves, true), Labels(sorted))
+                << FormatPosition(engine.GetBoardState());
+            ASSERT_EQ(HandedOut(moves, false), Labels(moves));
+        }
+    }
+    EXPECT_TRUE(sawLongList);
 }
 
 // The positions of the proof below: seeded random play from the start, every stage of a game,
