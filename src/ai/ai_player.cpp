@@ -49,6 +49,7 @@ AIPlayer::AIPlayer(PlayerNum num, PlayerType type, bool isBlack, Engine& engine,
       maxDepth_(CheckedDepth(profile_->Depth())),
       evaluator_(profile_->GetEvaluator()),
       lookup_(profile_->CacheCapacity(), maxDepth_),
+      leafBonus_(DepthBonus(0)),
       moveLists_(static_cast<std::size_t>(maxDepth_) + 1) {
     ties_.reserve(kMovesPerPosition);
 }
@@ -281,7 +282,8 @@ int AIPlayer::LeafNode(const BoardState& position, int low, int hi, bool isBlack
     if (result == kResultUnknown) {
         result = engine_.GameOver();
     }
-    return Leaf(position, 0, isBlack, result);
+    const int score = evaluator_.ScoreWithResult(position, leafBonus_, result);
+    return isBlack ? -score : score;
 }
 
 int AIPlayer::Leaf(const BoardState& position, int depth, bool isBlack, int result) {

@@ -120,6 +120,7 @@ class AIPlayer final : public Player {
     // The running search's stop state, set afresh by every search.
     std::stop_token stop_;
     bool orderBelowRoot_ = true;
+    float leafBonus_;  // DepthBonus(0), asked at every leaf
     // One reused list per remaining depth, so the search does not allocate per node.
     std::vector<MoveList> moveLists_;
     std::vector<std::size_t> ties_;

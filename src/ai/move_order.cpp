@@ -50,13 +50,13 @@ SearchOrder::SearchOrder(std::span<Move> moves, bool ordered) : size_(moves.size
         sequential_ = true;
         return;
     }
-    byKey_.fill(0);  // cheaper than a branch per move on whether its key was seen
+    bySlot_.fill(0);  // cheaper than a branch per move on whether its key was seen
     std::uint32_t keys = 0;
     const std::size_t n = size_;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto key = static_cast<unsigned>(SearchOrderKey(moves[i]));
-        byKey_[key] |= std::uint64_t{1} << i;
-        keys |= 1U << key;
+        const auto slot = static_cast<unsigned>(SearchOrderKey(moves[i]) - 1);
+        bySlot_[slot] |= std::uint64_t{1} << i;
+        keys |= 1U << slot;
     }
     keys_ = keys;
 }

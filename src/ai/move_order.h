@@ -46,9 +46,9 @@ class SearchOrder {
             if (keys_ == 0) {
                 return kDone;
             }
-            const int key = 31 - std::countl_zero(keys_);
-            keys_ &= ~(1U << static_cast<unsigned>(key));
-            pending_ = byKey_[static_cast<std::size_t>(key)];
+            const int slot = 31 - std::countl_zero(keys_);
+            keys_ &= ~(1U << static_cast<unsigned>(slot));
+            pending_ = bySlot_[static_cast<std::size_t>(slot)];
         }
         const auto index = static_cast<std::size_t>(std::countr_zero(pending_));
         pending_ &= pending_ - 1;
@@ -58,10 +58,10 @@ class SearchOrder {
     static constexpr std::size_t kDone = static_cast<std::size_t>(-1);
 
   private:
-    static constexpr std::size_t kKeys = 17;  // SearchOrderKey lies in 1..16
+    static constexpr std::size_t kSlots = 16;  // SearchOrderKey lies in 1..16: slot key - 1
 
-    // Bit i of byKey_[k]: move i has key k; bit k of keys_: some move not yet handed out has.
-    std::array<std::uint64_t, kKeys> byKey_;
+    // Bit i of bySlot_[s]: move i has key s + 1; bit s of keys_: a move not yet handed out has.
+    std::array<std::uint64_t, kSlots> bySlot_;
     std::uint32_t keys_ = 0;
     std::uint64_t pending_ = 0;
     bool sequential_ = false;

@@ -6,31 +6,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "ai/split_mix.h"
 #include "rules/board_state.h"
 
 namespace quorvane {
 
 namespace {
-
-// Fixed constants from a seed of our own: they only need to be distinct and well mixed, and
-// fixed so that a key means the same in every run.
-struct KeyConstants {
-    std::uint64_t blackToMove = 0;
-    std::array<std::uint64_t, 64> enPassant{};
-};
-
-constexpr KeyConstants MakeKeyConstants() {
-    KeyConstants constants;
-    std::uint64_t state = 0x51A7E0F1D6C3B245ULL;
-    constants.blackToMove = SplitMix64(state);
-    for (std::uint64_t& key : constants.enPassant) {
-        key = SplitMix64(state);
-    }
-    return constants;
-}
-
-constexpr KeyConstants kKeys = MakeKeyConstants();
 
 void AppendCounter(std::string& out, const char* name, std::int32_t value, bool last = false) {
     out += name;
@@ -83,17 +63,6 @@ TTable::TTable(int capacity, int maxDepth) : capacity_(capacity) {
     shift_ = 64 - std::countr_zero(size);
     slots_.resize(size);
     evictor_.assign(static_cast<std::size_t>(maxDepth) + 1, 0);
-}
-
-std::uint64_t TTable::KeyOf(const BoardState& position) {
-    std::uint64_t key = position.Hash;
-    if (position.BlacksTurn) {
-        key ^= kKeys.blackToMove;
-    }
-    if (position.EP.Available()) {
-        key ^= kKeys.enPassant[static_cast<std::size_t>(position.EP.GetSquare()) & 63U];
-    }
-    return key;
 }
 
 std::optional<TTable::Entry> TTable::Get(const BoardState& position) {

@@ -8,14 +8,39 @@
 // A capacity of 0 gives a table that stores nothing (every Get misses).
 // Not synchronised: one search at a time.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ai/split_mix.h"
+#include "rules/board_state.h"
+
 namespace quorvane {
 
-class BoardState;
+namespace t_table_keys {
+
+// Fixed constants from a seed of our own: they only need to be distinct and well mixed, and
+// fixed so that a key means the same in every run.
+struct KeyConstants {
+    std::uint64_t blackToMove = 0;
+    std::array<std::uint64_t, 64> enPassant{};
+};
+
+constexpr KeyConstants MakeKeyConstants() {
+    KeyConstants constants;
+    std::uint64_t state = 0x51A7E0F1D6C3B245ULL;
+    constants.blackToMove = SplitMix64(state);
+    for (std::uint64_t& key : constants.enPassant) {
+        key = SplitMix64(state);
+    }
+    return constants;
+}
+
+inline constexpr KeyConstants kKeys = MakeKeyConstants();
+
+}  // namespace t_table_keys
 
 class TTable {
   public:
@@ -74,7 +99,18 @@ class TTable {
     void Store(std::uint64_t key, const Entry& entry);
 
     // The pawn-placement hash with the side to move and the en-passant square folded in.
-    [[nodiscard]] static std::uint64_t KeyOf(const BoardState& position);
+    // Inline: the search asks at every node.
+    [[nodiscard]] static std::uint64_t KeyOf(const BoardState& position) {
+        std::uint64_t key = position.Hash;
+        if (position.BlacksTurn) {
+            key ^= t_table_keys::kKeys.blackToMove;
+        }
+        if (position.EP.Available()) {
+            key ^= t_table_keys::kKeys
+                       .enPassant[static_cast<std::size_t>(position.EP.GetSquare()) & 63U];
+        }
+        return key;
+    }
 
     [[nodiscard]] const Stats& stats() const { return stats_; }
     void ResetStats() { stats_.Reset(); }
