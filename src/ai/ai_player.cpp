@@ -50,7 +50,8 @@ AIPlayer::AIPlayer(PlayerNum num, PlayerType type, bool isBlack, Engine& engine,
       evaluator_(profile_->GetEvaluator()),
       lookup_(profile_->CacheCapacity(), maxDepth_),
       leafBonus_(DepthBonus(0)),
-      moveLists_(static_cast<std::size_t>(maxDepth_) + 1) {
+      moveLists_(static_cast<std::size_t>(maxDepth_) + 1),
+      killers_(static_cast<std::size_t>(maxDepth_) + 1) {
     ties_.reserve(kMovesPerPosition);
 }
 
@@ -138,6 +139,7 @@ AIPlayer::ScoredMove AIPlayer::SearchRoot() {
     const BoardState& root = engine_.GetBoardState();
     ++nodes_;
     ties_.clear();
+    ForgetKillers();
     const int rootResult = engine_.GameOver();
     if (rootResult != Engine::RESULT_GAME_NOT_OVER) {
         return {std::nullopt, Leaf(root, maxDepth_, IsBlack, rootResult)};
@@ -197,6 +199,10 @@ inline std::optional<int> AIPlayer::Probe(std::uint64_t key, int depth, int& low
 AIPlayer::ScoredMove AIPlayer::Negamax(const BoardState& position, int depth, int low, int hi,
                                        bool isBlack) {
     std::optional<Move> bestMove;
+    ForgetKillers();
+    if (depth > 0) {
+        (void)MovesAt(depth);  // room for this depth's list and killer before recursing
+    }
     const int score = Node(position, depth, low, hi, isBlack, kResultUnknown, &bestMove);
     if (Stopped()) {
         return {};
@@ -236,7 +242,8 @@ int AIPlayer::Node(const BoardState& position, int depth, int low, int hi, bool 
     // The first of equal moves stands: below the root only the score matters.
     int best = std::numeric_limits<int>::min();
     std::size_t bestIndex = SearchOrder::kDone;
-    SearchOrder order(moves.view(), orderBelowRoot_);
+    std::optional<Move>& killer = killers_[static_cast<std::size_t>(depth)];
+    SearchOrder order(moves.view(), orderBelowRoot_, killer);
     for (std::size_t i = order.Next(); i != SearchOrder::kDone; i = order.Next()) {
         const int childResult = engine_.MakeMove(moves[i]);
         const BoardState& child = engine_.GetBoardState();
@@ -254,6 +261,9 @@ int AIPlayer::Node(const BoardState& position, int depth, int low, int hi, bool 
         }
         low = std::max(low, best);
         if (low >= hi) {
+            if (orderBelowRoot_ && moves[i].Type == MoveType::QUIET) {
+                killer = moves[i];
+            }
             break;
         }
     }
@@ -306,8 +316,15 @@ MoveList& AIPlayer::MovesAt(int depth) {
         // Only a caller asking for more than the profile's depth gets here, before recursing,
         // while no list is in use.
         moveLists_.resize(index + 1);
+        killers_.resize(index + 1);
     }
     return moveLists_[index];
+}
+
+// Each search starts without killers, so that its result depends on the position, the table
+// and the seed alone, not on what was searched before.
+void AIPlayer::ForgetKillers() {
+    std::fill(killers_.begin(), killers_.end(), std::nullopt);
 }
 
 }  // namespace quorvane

@@ -71,10 +71,10 @@ class AIPlayer final : public Player {
     [[nodiscard]] ScoredMove Negamax(const BoardState& position, int depth, int low, int hi,
                                      bool isBlack);
 
-    // Below the root, captures and the most advanced pushes are searched first (move_order.h);
-    // on by default. The root keeps the generator's order either way, so the moves that tie and
-    // the seed's pick among them do not depend on it. Off, the search visits every node in
-    // generation order: for comparisons. Set it only while no search runs.
+    // Below the root, captures, the depth's killer and the most advanced pushes are searched
+    // first (move_order.h); on by default. The root keeps the generator's order either way, so the
+    // moves that tie and the seed's pick among them do not depend on it. Off, the search visits
+    // every node in generation order: for comparisons. Set it only while no search runs.
     void SetOrderBelowRoot(bool order) { orderBelowRoot_ = order; }
     [[nodiscard]] bool OrderBelowRoot() const { return orderBelowRoot_; }
 
@@ -107,7 +107,9 @@ class AIPlayer final : public Player {
                                int result);
     [[nodiscard]] std::optional<int> Probe(std::uint64_t key, int depth, int& low, int& hi);
     [[nodiscard]] int Leaf(const BoardState& position, int depth, bool isBlack, int result);
+    // The list of that remaining depth, with room made for it (and its killer) if needed.
     [[nodiscard]] MoveList& MovesAt(int depth);
+    void ForgetKillers();
     [[nodiscard]] bool Stopped() const { return stop_.stop_requested(); }
 
     Engine& engine_;
@@ -123,6 +125,8 @@ class AIPlayer final : public Player {
     float leafBonus_;  // DepthBonus(0), asked at every leaf
     // One reused list per remaining depth, so the search does not allocate per node.
     std::vector<MoveList> moveLists_;
+    // Per remaining depth, the latest quiet move that cut off there in this search.
+    std::vector<std::optional<Move>> killers_;
     std::vector<std::size_t> ties_;
     // Last member: destroyed first, though the destructor has already joined it.
     std::jthread worker_;

@@ -42,7 +42,8 @@ void OrderForSearch(std::span<Move> moves) {
     std::copy(sorted.begin(), sorted.end(), moves.begin());
 }
 
-SearchOrder::SearchOrder(std::span<Move> moves, bool ordered) : size_(moves.size()) {
+SearchOrder::SearchOrder(std::span<Move> moves, bool ordered, const std::optional<Move>& killer)
+    : size_(moves.size()) {
     if (!ordered || size_ > 64) {
         if (ordered) {
             OrderForSearch(moves);
@@ -50,15 +51,21 @@ SearchOrder::SearchOrder(std::span<Move> moves, bool ordered) : size_(moves.size
         sequential_ = true;
         return;
     }
-    bySlot_.fill(0);  // cheaper than a branch per move on whether its key was seen
-    std::uint32_t keys = 0;
-    const std::size_t n = size_;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto slot = static_cast<unsigned>(SearchOrderKey(moves[i]) - 1);
+    // A capture never stands in for the killer: captures have their own place, first.
+    const bool quietKiller = killer && killer->Type == MoveType::QUIET;
+    const int killerFrom = quietKiller ? killer->From : -1;
+    const int killerTo = quietKiller ? killer->To : -1;
+    bySlot_.fill(0);  // cheaper than a branch per move on whether its slot was seen
+    std::uint32_t slots = 0;
+    for (std::size_t i = 0; i < size_; ++i) {
+        const Move& move = moves[i];
+        const bool isKiller =
+            move.From == killerFrom && move.To == killerTo && move.Type == MoveType::QUIET;
+        const unsigned slot = isKiller ? kKillerSlot : SlotOf(SearchOrderKey(move));
         bySlot_[slot] |= std::uint64_t{1} << i;
-        keys |= 1U << slot;
+        slots |= 1U << slot;
     }
-    keys_ = keys;
+    slots_ = slots;
 }
 
 }  // namespace quorvane
