@@ -73,6 +73,21 @@ class Engine {
     // rank reached (Black before White), then whether each side can move.
     int GameOver();
 
+    // GameOver of any position, with what GameOver writes into winMethod written into
+    // `method` (left alone on the draw path). Pure: for perft and other callers that walk
+    // positions by value.
+    [[nodiscard]] static int Outcome(const BoardState& position, WinMethod& method);
+    // Whether GameOver would say RESULT_GAME_NOT_OVER: nobody eliminated, no pawn on its last
+    // rank, and the side to move can move (the other side then need not be asked).
+    [[nodiscard]] static bool GameGoesOn(const BoardState& position);
+    // The tests of GameOver that need no move generation: a side eliminated or a pawn on its
+    // last rank.
+    [[nodiscard]] static bool IsWonOnPawnSets(const BoardState& position) {
+        return position.BlackPawns == 0 || position.WhitePawns == 0 ||
+               (position.BlackPawns & BitBoardUtils::FirstRank) != 0 ||
+               (position.WhitePawns & BitBoardUtils::EighthRank) != 0;
+    }
+
     void NotifyWhitePawnsChanged();
     void NotifyBlackPawnsChanged();
 
