@@ -69,22 +69,26 @@ class BoardState {
     [[nodiscard]] BoardState After(const Move& move,
                                    const ZobristHash::ToggleTable& toggles) const {
         BoardState next = *this;
+        next.Apply(move, toggles);
+        return next;
+    }
+    // The same in place: this position becomes After(move).
+    void Apply(const Move& move, const ZobristHash::ToggleTable& toggles) {
         const unsigned mover = move.IsBlack ? 1U : 0U;
         const auto from = static_cast<unsigned>(move.From) & 63U;
         const auto to = static_cast<unsigned>(move.To) & 63U;
-        Bitboard& own = move.IsBlack ? next.BlackPawns : next.WhitePawns;
+        Bitboard& own = move.IsBlack ? BlackPawns : WhitePawns;
         own ^= BitBoardUtils::GetMask(move.From) | BitBoardUtils::GetMask(move.To);
-        next.Hash ^= toggles[mover][from] ^ toggles[mover][to];
+        Hash ^= toggles[mover][from] ^ toggles[mover][to];
         if (move.Type != MoveType::QUIET) {
             const int square = move.GetCaptureSquare();
-            Bitboard& other = move.IsBlack ? next.WhitePawns : next.BlackPawns;
+            Bitboard& other = move.IsBlack ? WhitePawns : BlackPawns;
             other ^= BitBoardUtils::GetMask(square);
-            --(move.IsBlack ? next.WhiteCount : next.BlackCount);
-            next.Hash ^= toggles[mover ^ 1U][static_cast<unsigned>(square) & 63U];
+            --(move.IsBlack ? WhiteCount : BlackCount);
+            Hash ^= toggles[mover ^ 1U][static_cast<unsigned>(square) & 63U];
         }
-        next.EP.OnMove(move);
-        next.BlacksTurn = !move.IsBlack;
-        return next;
+        EP.OnMove(move);
+        BlacksTurn = !move.IsBlack;
     }
 
     // Same pawns, counts and en-passant record; BlacksTurn and Hash are not compared.

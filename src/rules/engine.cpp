@@ -63,7 +63,7 @@ int Engine::MakeMove(const Move& move) {
     // registers.
     const Move m = move;
     positionsBefore_.push_back(boardState_);
-    boardState_ = boardState_.After(m, ZobristHash::Toggles());
+    boardState_.Apply(m, ZobristHash::Toggles());
     moveStack_.push_back(m);
     NotifyWhitePawnsChanged();
     NotifyBlackPawnsChanged();
@@ -85,14 +85,6 @@ void Engine::UndoMove() {
 
 int Engine::GameOver() {
     return Outcome(boardState_, winMethod);
-}
-
-bool Engine::GameGoesOn(const BoardState& s) {
-    if (IsWonOnPawnSets(s)) {
-        return false;
-    }
-    return s.BlacksTurn ? BlackPawnMove::AnyMove(s.WhitePawns, s.BlackPawns, s.EP)
-                        : WhitePawnMove::AnyMove(s.WhitePawns, s.BlackPawns, s.EP);
 }
 
 int Engine::Outcome(const BoardState& s, WinMethod& method) {

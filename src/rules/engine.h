@@ -14,10 +14,12 @@
 
 #include "platform/event.h"
 #include "rules/bit_board_utils.h"
+#include "rules/black_pawn_move.h"
 #include "rules/board_state.h"
 #include "rules/en_passant.h"
 #include "rules/move.h"
 #include "rules/move_list.h"
+#include "rules/white_pawn_move.h"
 
 namespace quorvane {
 
@@ -79,7 +81,14 @@ class Engine {
     [[nodiscard]] static int Outcome(const BoardState& position, WinMethod& method);
     // Whether GameOver would say RESULT_GAME_NOT_OVER: nobody eliminated, no pawn on its last
     // rank, and the side to move can move (the other side then need not be asked).
-    [[nodiscard]] static bool GameGoesOn(const BoardState& position);
+    [[nodiscard]] static bool GameGoesOn(const BoardState& position) {
+        if (IsWonOnPawnSets(position)) {
+            return false;
+        }
+        const BoardState& s = position;
+        return s.BlacksTurn ? BlackPawnMove::AnyMove(s.WhitePawns, s.BlackPawns, s.EP)
+                            : WhitePawnMove::AnyMove(s.WhitePawns, s.BlackPawns, s.EP);
+    }
     // The tests of GameOver that need no move generation: a side eliminated or a pawn on its
     // last rank.
     [[nodiscard]] static bool IsWonOnPawnSets(const BoardState& position) {

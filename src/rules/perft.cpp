@@ -59,6 +59,11 @@ using SideOf = std::conditional_t<Black, BlackPawnMove, WhitePawnMove>;
 using Toggles = ZobristHash::ToggleTable;
 
 void Tally(const BoardState& position, PerftOutcomes& outcomes) {
+    // The common case, answered as Outcome would answer it first.
+    if (Engine::GameGoesOn(position)) {
+        ++outcomes[static_cast<std::size_t>(PerftOutcome::NOT_OVER)];
+        return;
+    }
     Engine::WinMethod method = Engine::WinMethod::NONE;
     const int result = Engine::Outcome(position, method);
     ++outcomes[static_cast<std::size_t>(ClassifyOutcome(GameOutcome::Of(result, method)))];
