@@ -49,7 +49,9 @@ AIPlayer::AIPlayer(PlayerNum num, PlayerType type, bool isBlack, Engine& engine,
       maxDepth_(CheckedDepth(profile_->Depth())),
       evaluator_(profile_->GetEvaluator()),
       lookup_(profile_->CacheCapacity(), maxDepth_),
-      moveLists_(static_cast<std::size_t>(maxDepth_) + 1) {
+      leafBonus_(DepthBonus(0)),
+      moveLists_(static_cast<std::size_t>(maxDepth_) + 1),
+      killers_(static_cast<std::size_t>(maxDepth_) + 1) {
     ties_.reserve(kMovesPerPosition);
 }
 
@@ -137,27 +139,29 @@ AIPlayer::ScoredMove AIPlayer::SearchRoot() {
     const BoardState& root = engine_.GetBoardState();
     ++nodes_;
     ties_.clear();
-    if (engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
-        return Leaf(root, maxDepth_, IsBlack);
+    ForgetKillers();
+    const int rootResult = engine_.GameOver();
+    if (rootResult != Engine::RESULT_GAME_NOT_OVER) {
+        return {std::nullopt, Leaf(root, maxDepth_, IsBlack, rootResult)};
     }
     MoveList& moves = MovesAt(maxDepth_);
     moves.clear();
     engine_.AppendAllMoves(IsBlack, moves);
     if (moves.empty()) {
-        return Leaf(root, maxDepth_, IsBlack);
+        return {std::nullopt, Leaf(root, maxDepth_, IsBlack, rootResult)};
     }
     int best = std::numeric_limits<int>::min();
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const int low = i == 0 ? kLowestScore : best - 1;
-        engine_.MakeMove(moves[i]);
-        const ScoredMove child =
-            Negamax(engine_.GetBoardState(), maxDepth_ - 1, -kHighestScore, -low, !IsBlack);
+        const int result = engine_.MakeMove(moves[i]);
+        const int childScore = Node(engine_.GetBoardState(), maxDepth_ - 1, -kHighestScore, -low,
+                                    !IsBlack, result, nullptr);
         engine_.UndoMove();
         if (Stopped()) {
             ties_.clear();
             return {};
         }
-        const int score = -child.score;
+        const int score = -childScore;
         if (score > best) {
             best = score;
             ties_.clear();
@@ -172,59 +176,10 @@ AIPlayer::ScoredMove AIPlayer::SearchRoot() {
     return {chosen, best};
 }
 
-AIPlayer::ScoredMove AIPlayer::Negamax(const BoardState& position, int depth, int low, int hi,
-                                       bool isBlack) {
-    ++nodes_;
-    if (Stopped()) {
-        return {};
-    }
-    const int lowAtEntry = low;
-    if (const std::optional<int> known = Probe(position, depth, low, hi)) {
-        return {std::nullopt, *known};
-    }
-    if (depth == 0 || engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
-        return Leaf(position, depth, isBlack);
-    }
-    MoveList& moves = MovesAt(depth);
-    moves.clear();
-    engine_.AppendAllMoves(isBlack, moves);
-    if (moves.empty()) {
-        return Leaf(position, depth, isBlack);
-    }
-    if (orderBelowRoot_) {
-        OrderForSearch(moves.view());
-    }
-    // The first of equal moves stands: below the root only the score matters.
-    ScoredMove best{std::nullopt, std::numeric_limits<int>::min()};
-    for (const Move& move : moves) {
-        engine_.MakeMove(move);
-        const ScoredMove child = Negamax(engine_.GetBoardState(), depth - 1, -hi, -low, !isBlack);
-        engine_.UndoMove();
-        if (Stopped()) {
-            return {};  // a cut-short result is neither used nor stored
-        }
-        if (-child.score > best.score) {
-            best = {move, -child.score};
-        }
-        low = std::max(low, best.score);
-        if (low >= hi) {
-            break;
-        }
-    }
-    TTable::ValueType type = TTable::ValueType::EXACT;
-    if (best.score <= lowAtEntry) {
-        type = TTable::ValueType::UPPERBOUND;
-    } else if (best.score >= hi) {
-        type = TTable::ValueType::LOWERBOUND;
-    }
-    lookup_.Store(position, TTable::Entry{depth, type, best.score});
-    return best;
-}
-
 // A stored result at least as deep as needed either settles the node (its value is returned)
 // or narrows the window.
-std::optional<int> AIPlayer::Probe(const BoardState& position, int depth, int& low, int& hi) {
-    const std::optional<TTable::Entry> entry = lookup_.Get(position);
+inline std::optional<int> AIPlayer::Probe(std::uint64_t key, int depth, int& low, int& hi) {
+    const std::optional<TTable::Entry> entry = lookup_.Get(key);
     if (!entry || entry->depth < depth) {
         return std::nullopt;
     }
@@ -241,9 +196,109 @@ std::optional<int> AIPlayer::Probe(const BoardState& position, int depth, int& l
     return low >= hi ? std::optional<int>(entry->value) : std::nullopt;
 }
 
-AIPlayer::ScoredMove AIPlayer::Leaf(const BoardState& position, int depth, bool isBlack) {
-    const int score = evaluator_.Score(position, DepthBonus(depth));
-    return {std::nullopt, isBlack ? -score : score};
+AIPlayer::ScoredMove AIPlayer::Negamax(const BoardState& position, int depth, int low, int hi,
+                                       bool isBlack) {
+    std::optional<Move> bestMove;
+    ForgetKillers();
+    if (depth > 0) {
+        (void)MovesAt(depth);  // room for this depth's list and killer before recursing
+    }
+    const int score = Node(position, depth, low, hi, isBlack, kResultUnknown, &bestMove);
+    if (Stopped()) {
+        return {};
+    }
+    return {bestMove, score};
+}
+
+// result: the engine's GameOver() for the position, from the MakeMove that led here, or
+// kResultUnknown to ask the engine when it is needed. bestMove, when given, receives the move
+// that reached the score (none at a leaf or a table hit). After a stop the score means nothing.
+int AIPlayer::Node(const BoardState& position, int depth, int low, int hi, bool isBlack, int result,
+                   std::optional<Move>* bestMove) {
+    if (depth == 0) {
+        return LeafNode(position, low, hi, isBlack, result);
+    }
+    ++nodes_;
+    if (Stopped()) {
+        return 0;
+    }
+    const int lowAtEntry = low;
+    const std::uint64_t key = TTable::KeyOf(position);
+    if (const std::optional<int> known = Probe(key, depth, low, hi)) {
+        return *known;
+    }
+    if (result == kResultUnknown) {
+        result = engine_.GameOver();
+    }
+    if (result != Engine::RESULT_GAME_NOT_OVER) {
+        return Leaf(position, depth, isBlack, result);
+    }
+    MoveList& moves = MovesAt(depth);
+    moves.clear();
+    engine_.AppendAllMoves(isBlack, moves);
+    if (moves.empty()) {
+        return Leaf(position, depth, isBlack, result);
+    }
+    // The first of equal moves stands: below the root only the score matters.
+    int best = std::numeric_limits<int>::min();
+    std::size_t bestIndex = SearchOrder::kDone;
+    std::optional<Move>& killer = killers_[static_cast<std::size_t>(depth)];
+    SearchOrder order(moves.view(), orderBelowRoot_, killer);
+    for (std::size_t i = order.Next(); i != SearchOrder::kDone; i = order.Next()) {
+        const int childResult = engine_.MakeMove(moves[i]);
+        const BoardState& child = engine_.GetBoardState();
+        // Most nodes are leaves: they skip the interior node's set-up.
+        const int score = depth == 1
+                              ? -LeafNode(child, -hi, -low, !isBlack, childResult)
+                              : -Node(child, depth - 1, -hi, -low, !isBlack, childResult, nullptr);
+        engine_.UndoMove();
+        if (Stopped()) {
+            return 0;  // a cut-short result is neither used nor stored
+        }
+        if (score > best) {
+            best = score;
+            bestIndex = i;
+        }
+        low = std::max(low, best);
+        if (low >= hi) {
+            if (orderBelowRoot_ && moves[i].Type == MoveType::QUIET) {
+                killer = moves[i];
+            }
+            break;
+        }
+    }
+    TTable::ValueType type = TTable::ValueType::EXACT;
+    if (best <= lowAtEntry) {
+        type = TTable::ValueType::UPPERBOUND;
+    } else if (best >= hi) {
+        type = TTable::ValueType::LOWERBOUND;
+    }
+    lookup_.Store(key, TTable::Entry{depth, type, best});
+    if (bestMove != nullptr && bestIndex != SearchOrder::kDone) {
+        *bestMove = moves[bestIndex];
+    }
+    return best;
+}
+
+// Node at depth 0: the table's answer or the evaluator's; a leaf stores nothing.
+int AIPlayer::LeafNode(const BoardState& position, int low, int hi, bool isBlack, int result) {
+    ++nodes_;
+    if (Stopped()) {
+        return 0;
+    }
+    if (const std::optional<int> known = Probe(TTable::KeyOf(position), 0, low, hi)) {
+        return *known;
+    }
+    if (result == kResultUnknown) {
+        result = engine_.GameOver();
+    }
+    const int score = evaluator_.ScoreWithResult(position, leafBonus_, result);
+    return isBlack ? -score : score;
+}
+
+int AIPlayer::Leaf(const BoardState& position, int depth, bool isBlack, int result) {
+    const int score = evaluator_.ScoreWithResult(position, DepthBonus(depth), result);
+    return isBlack ? -score : score;
 }
 
 std::vector<Move> AIPlayer::TiedRootMoves() const {
@@ -261,8 +316,15 @@ MoveList& AIPlayer::MovesAt(int depth) {
         // Only a caller asking for more than the profile's depth gets here, before recursing,
         // while no list is in use.
         moveLists_.resize(index + 1);
+        killers_.resize(index + 1);
     }
     return moveLists_[index];
+}
+
+// Each search starts without killers, so that its result depends on the position, the table
+// and the seed alone, not on what was searched before.
+void AIPlayer::ForgetKillers() {
+    std::fill(killers_.begin(), killers_.end(), std::nullopt);
 }
 
 }  // namespace quorvane

@@ -71,10 +71,10 @@ class AIPlayer final : public Player {
     [[nodiscard]] ScoredMove Negamax(const BoardState& position, int depth, int low, int hi,
                                      bool isBlack);
 
-    // Below the root, captures and the most advanced pushes are searched first (move_order.h);
-    // on by default. The root keeps the generator's order either way, so the moves that tie and
-    // the seed's pick among them do not depend on it. Off, the search visits every node in
-    // generation order: for comparisons. Set it only while no search runs.
+    // Below the root, captures, the depth's killer and the most advanced pushes are searched
+    // first (move_order.h); on by default. The root keeps the generator's order either way, so the
+    // moves that tie and the seed's pick among them do not depend on it. Off, the search visits
+    // every node in generation order: for comparisons. Set it only while no search runs.
     void SetOrderBelowRoot(bool order) { orderBelowRoot_ = order; }
     [[nodiscard]] bool OrderBelowRoot() const { return orderBelowRoot_; }
 
@@ -91,16 +91,25 @@ class AIPlayer final : public Player {
     [[nodiscard]] float DepthBonus(int depth) const;
 
   private:
+    // Not one of the engine's result codes: the node asks the engine itself.
+    static constexpr int kResultUnknown = -1000;
+
     // Joins the player's search thread unless called from it.
     void WaitForWorker();
     void RunTurn(std::stop_token stop);
     // The search under the stop state in stop_; the move is none when it was stopped.
     [[nodiscard]] ScoredMove Search(const std::vector<Move>& moves);
     [[nodiscard]] ScoredMove SearchRoot();
-    [[nodiscard]] std::optional<int> Probe(const BoardState& position, int depth, int& low,
-                                           int& hi);
-    [[nodiscard]] ScoredMove Leaf(const BoardState& position, int depth, bool isBlack);
+    // Negamax below the root, returning the score alone.
+    [[nodiscard]] int Node(const BoardState& position, int depth, int low, int hi, bool isBlack,
+                           int result, std::optional<Move>* bestMove);
+    [[nodiscard]] int LeafNode(const BoardState& position, int low, int hi, bool isBlack,
+                               int result);
+    [[nodiscard]] std::optional<int> Probe(std::uint64_t key, int depth, int& low, int& hi);
+    [[nodiscard]] int Leaf(const BoardState& position, int depth, bool isBlack, int result);
+    // The list of that remaining depth, with room made for it (and its killer) if needed.
     [[nodiscard]] MoveList& MovesAt(int depth);
+    void ForgetKillers();
     [[nodiscard]] bool Stopped() const { return stop_.stop_requested(); }
 
     Engine& engine_;
@@ -113,8 +122,11 @@ class AIPlayer final : public Player {
     // The running search's stop state, set afresh by every search.
     std::stop_token stop_;
     bool orderBelowRoot_ = true;
+    float leafBonus_;  // DepthBonus(0), asked at every leaf
     // One reused list per remaining depth, so the search does not allocate per node.
     std::vector<MoveList> moveLists_;
+    // Per remaining depth, the latest quiet move that cut off there in this search.
+    std::vector<std::optional<Move>> killers_;
     std::vector<std::size_t> ties_;
     // Last member: destroyed first, though the destructor has already joined it.
     std::jthread worker_;

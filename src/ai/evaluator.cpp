@@ -3,10 +3,12 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "ai/evaluator_easy.h"
 #include "ai/evaluator_hard.h"
 #include "ai/evaluator_med.h"
+#include "ai/stock_pawn_terms.h"
 #include "rules/black_pawn_move.h"
 #include "rules/board_state.h"
 #include "rules/engine.h"
@@ -33,6 +35,17 @@ using Utils = BitBoardUtils;
 
 static_assert(RankCount(CountsPerRank(BitBoardUtils::SecondRank), 2) == 8);
 static_assert(RankCount(CountsPerRank(BitBoardUtils::HFile), 8) == 1);
+
+// Whether Self scores with the stock rank weights and stacked penalties, so that
+// StockPawnTerms gives what calling them would: a final class that redeclares none of them.
+template <typename Self>
+constexpr bool UsesStockShapeWeights() {
+    using RankWeight = int (Evaluator::*)(int, bool) const;
+    using FileWeight = int (Evaluator::*)(int) const;
+    return std::is_final_v<Self> && std::is_same_v<decltype(&Self::GetRankWeight), RankWeight> &&
+           std::is_same_v<decltype(&Self::GetRankWeightForPasser), RankWeight> &&
+           std::is_same_v<decltype(&Self::GetStackedPawnPenalty), FileWeight>;
+}
 
 struct Attacks {
     Bitboard aSide;
@@ -104,28 +117,32 @@ int StackedPawnTerms(const Self& weights, Bitboard white, Bitboard black) {
     return StackedPenalty(weights, black) - StackedPenalty(weights, white);
 }
 
+// result: the engine's GameOver() for the position.
 template <typename Self>
-int ScoreWith(const Self& weights, Engine& engine, const BoardState& position, float depthBonus) {
+int ScoreWith(const Self& weights, int result, const BoardState& position, float depthBonus) {
     const Bitboard white = position.WhitePawns;
     const Bitboard black = position.BlackPawns;
     int s = weights.GetPawnCountWeight() * (position.WhiteCount - position.BlackCount);
 
-    const int result = engine.GameOver();
     if (result == Engine::RESULT_WHITE_WINS || result == Engine::RESULT_BLACK_WINS) {
         const int win = weights.GetWinWeight();
         s += Evaluator::WinTerm(result == Engine::RESULT_BLACK_WINS ? -win : win, depthBonus);
     }
 
-    const Bitboard whitePassed = Evaluator::GetPassedPawns(position, false);
-    const Bitboard blackPassed = Evaluator::GetPassedPawns(position, true);
-    const int passedWeight = weights.GetPassedPawnWeight();
-    s +=
-        passedWeight * Utils::CountOnes(whitePassed) - passedWeight * Utils::CountOnes(blackPassed);
-
-    if (weights.FavorMovingAhead()) {
-        s += RankTerms(weights, white, black, whitePassed, blackPassed);
+    if constexpr (UsesStockShapeWeights<Self>()) {
+        s +=
+            StockPawnTerms(white, black, weights.GetPassedPawnWeight(), weights.FavorMovingAhead());
+    } else {
+        const Bitboard whitePassed = Evaluator::GetPassedPawns(position, false);
+        const Bitboard blackPassed = Evaluator::GetPassedPawns(position, true);
+        const int passedWeight = weights.GetPassedPawnWeight();
+        s += passedWeight * Utils::CountOnes(whitePassed) -
+             passedWeight * Utils::CountOnes(blackPassed);
+        if (weights.FavorMovingAhead()) {
+            s += RankTerms(weights, white, black, whitePassed, blackPassed);
+        }
+        s += StackedPawnTerms(weights, white, black);
     }
-    s += StackedPawnTerms(weights, white, black);
 
     // With a weight of 0 the unsafe squares cannot change the score; skipping them saves a
     // sixth of a leaf's cost.
@@ -143,11 +160,11 @@ std::unique_ptr<Evaluator> Evaluator::Instance(Difficulty /*difficulty*/, Engine
 }
 
 int Evaluator::GetStackedPawnPenalty(int file) const {
-    return file == 0 || file == 7 ? 4 : 2;
+    return StockStackedPenalty(file);
 }
 
 int Evaluator::GetRankWeight(int rank, bool forBlack) const {
-    return forBlack ? 7 - rank : rank - 2;
+    return StockRankWeight(rank, forBlack);
 }
 
 int Evaluator::GetRankWeightForPasser(int rank, bool forBlack) const {
@@ -184,19 +201,36 @@ int Evaluator::WinTerm(int weight, float depthBonus) {
 }
 
 int Evaluator::Score(const BoardState& position, float depthBonus) {
-    return ScoreWith(*this, engine_, position, depthBonus);
+    return ScoreWith(*this, engine_.GameOver(), position, depthBonus);
+}
+
+int Evaluator::ScoreWithResult(const BoardState& position, float depthBonus, int /*result*/) {
+    // Through Score, so that a subclass overriding it is honoured.
+    return Score(position, depthBonus);
 }
 
 int EvaluatorEasy::Score(const BoardState& position, float depthBonus) {
-    return ScoreWith(*this, engine(), position, depthBonus);
+    return ScoreWith(*this, engine().GameOver(), position, depthBonus);
+}
+
+int EvaluatorEasy::ScoreWithResult(const BoardState& position, float depthBonus, int result) {
+    return ScoreWith(*this, result, position, depthBonus);
 }
 
 int EvaluatorMed::Score(const BoardState& position, float depthBonus) {
-    return ScoreWith(*this, engine(), position, depthBonus);
+    return ScoreWith(*this, engine().GameOver(), position, depthBonus);
+}
+
+int EvaluatorMed::ScoreWithResult(const BoardState& position, float depthBonus, int result) {
+    return ScoreWith(*this, result, position, depthBonus);
 }
 
 int EvaluatorHard::Score(const BoardState& position, float depthBonus) {
-    return ScoreWith(*this, engine(), position, depthBonus);
+    return ScoreWith(*this, engine().GameOver(), position, depthBonus);
+}
+
+int EvaluatorHard::ScoreWithResult(const BoardState& position, float depthBonus, int result) {
+    return ScoreWith(*this, result, position, depthBonus);
 }
 
 }  // namespace quorvane

@@ -32,6 +32,11 @@ class Evaluator {
 
     // depthBonus is 0 at the leaves and grows toward 1 nearer the root; it scales the win term.
     [[nodiscard]] virtual int Score(const BoardState& position, float depthBonus);
+    // Score for a position whose engine.GameOver() the caller already holds (the search has it
+    // from MakeMove): the same value without asking the engine again. The default calls Score,
+    // so that a subclass overriding Score is honoured.
+    [[nodiscard]] virtual int ScoreWithResult(const BoardState& position, float depthBonus,
+                                              int result);
 
     [[nodiscard]] virtual int GetWinWeight() const { return 500; }
     [[nodiscard]] virtual int GetPawnCountWeight() const { return 20; }

@@ -9,8 +9,10 @@ class EvaluatorHard final : public Evaluator {
   public:
     using Evaluator::Evaluator;
 
-    // The base class's scoring with its weights called directly.
+    // The base class's scoring with its weights called directly (and folded into masks).
     [[nodiscard]] int Score(const BoardState& position, float depthBonus) override;
+    [[nodiscard]] int ScoreWithResult(const BoardState& position, float depthBonus,
+                                      int result) override;
 
     [[nodiscard]] Difficulty Difficulty_() const override { return Difficulty::DIFFICULTY_HARD; }
 };

@@ -42,4 +42,30 @@ void OrderForSearch(std::span<Move> moves) {
     std::copy(sorted.begin(), sorted.end(), moves.begin());
 }
 
+SearchOrder::SearchOrder(std::span<Move> moves, bool ordered, const std::optional<Move>& killer)
+    : size_(moves.size()) {
+    if (!ordered || size_ > 64) {
+        if (ordered) {
+            OrderForSearch(moves);
+        }
+        sequential_ = true;
+        return;
+    }
+    // A capture never stands in for the killer: captures have their own place, first.
+    const bool quietKiller = killer && killer->Type == MoveType::QUIET;
+    const int killerFrom = quietKiller ? killer->From : -1;
+    const int killerTo = quietKiller ? killer->To : -1;
+    bySlot_.fill(0);  // cheaper than a branch per move on whether its slot was seen
+    std::uint32_t slots = 0;
+    for (std::size_t i = 0; i < size_; ++i) {
+        const Move& move = moves[i];
+        const bool isKiller =
+            move.From == killerFrom && move.To == killerTo && move.Type == MoveType::QUIET;
+        const unsigned slot = isKiller ? kKillerSlot : SlotOf(SearchOrderKey(move));
+        bySlot_[slot] |= std::uint64_t{1} << i;
+        slots |= 1U << slot;
+    }
+    slots_ = slots;
+}
+
 }  // namespace quorvane

@@ -6,36 +6,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "ai/split_mix.h"
 #include "rules/board_state.h"
 
 namespace quorvane {
 
 namespace {
-
-// Fixed constants from a seed of our own: they only need to be distinct and well mixed, and
-// fixed so that a key means the same in every run.
-struct KeyConstants {
-    std::uint64_t blackToMove = 0;
-    std::array<std::uint64_t, 64> enPassant{};
-};
-
-constexpr KeyConstants MakeKeyConstants() {
-    KeyConstants constants;
-    std::uint64_t state = 0x51A7E0F1D6C3B245ULL;
-    constants.blackToMove = SplitMix64(state);
-    for (std::uint64_t& key : constants.enPassant) {
-        key = SplitMix64(state);
-    }
-    return constants;
-}
-
-constexpr KeyConstants kKeys = MakeKeyConstants();
-
-void Increment(std::int32_t& counter) {
-    // Wraps instead of overflowing: the counters are diagnostics.
-    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1U);
-}
 
 void AppendCounter(std::string& out, const char* name, std::int32_t value, bool last = false) {
     out += name;
@@ -90,29 +65,8 @@ TTable::TTable(int capacity, int maxDepth) : capacity_(capacity) {
     evictor_.assign(static_cast<std::size_t>(maxDepth) + 1, 0);
 }
 
-std::uint64_t TTable::KeyOf(const BoardState& position) {
-    std::uint64_t key = position.Hash;
-    if (position.BlacksTurn) {
-        key ^= kKeys.blackToMove;
-    }
-    if (position.EP.Available()) {
-        key ^= kKeys.enPassant[static_cast<std::size_t>(position.EP.GetSquare()) & 63U];
-    }
-    return key;
-}
-
 std::optional<TTable::Entry> TTable::Get(const BoardState& position) {
     return Get(KeyOf(position));
-}
-
-std::optional<TTable::Entry> TTable::Get(std::uint64_t key) {
-    const std::size_t index = Find(key);
-    if (index == kNone) {
-        Increment(stats_.misses);
-        return std::nullopt;
-    }
-    Increment(stats_.hits);
-    return EntryOf(slots_[index]);
 }
 
 void TTable::Store(const BoardState& position, const Entry& entry) {
@@ -120,13 +74,13 @@ void TTable::Store(const BoardState& position, const Entry& entry) {
 }
 
 void TTable::Store(std::uint64_t key, const Entry& entry) {
-    Increment(stats_.stores);
+    Count(stats_.stores);
     if (entry.depth < 0 || entry.depth > maxDepth()) {
         throw std::out_of_range("TTable entry depth outside 0.." + std::to_string(maxDepth()));
     }
     const auto depthSlot = static_cast<std::size_t>(entry.depth);
     if (const std::size_t index = Find(key); index != kNone) {
-        Increment(stats_.collisions);
+        Count(stats_.collisions);
         if (entry.depth >= slots_[index].depth) {
             slots_[index] = MakeSlot(key, entry);
             evictor_[depthSlot] = key;
@@ -150,7 +104,7 @@ bool TTable::EvictByDepthSlot() {
         if (tracked != 0) {
             EraseKey(tracked);
             tracked = 0;
-            Increment(stats_.leastDepthEvictions);
+            Count(stats_.leastDepthEvictions);
             return true;
         }
     }
@@ -168,7 +122,7 @@ void TTable::ReplaceByScan(std::uint64_t key, const Entry& entry) {
         }
         if (slots_[i].depth < entry.depth) {
             victim = i;
-            Increment(stats_.leastDepthEvictions);
+            Count(stats_.leastDepthEvictions);
             break;
         }
         if (firstUsed == kNone) {
@@ -184,7 +138,7 @@ void TTable::ReplaceByScan(std::uint64_t key, const Entry& entry) {
         if (victim == kNone) {
             return;  // capacity 0: nothing to replace, nothing stored
         }
-        Increment(stats_.firstItemEvictions);
+        Count(stats_.firstItemEvictions);
     }
     const Slot old = slots_[victim];
     std::uint64_t& oldSlot = evictor_[static_cast<std::size_t>(old.depth)];
@@ -214,28 +168,6 @@ std::uint64_t TTable::TrackedKey(int depth) const {
 TTable::Slot TTable::MakeSlot(std::uint64_t key, const Entry& entry) {
     return Slot{key, entry.value, static_cast<std::int16_t>(entry.depth),
                 static_cast<std::uint8_t>(entry.valueType), true};
-}
-
-TTable::Entry TTable::EntryOf(const Slot& slot) {
-    return Entry{slot.depth, static_cast<ValueType>(slot.valueType), slot.value};
-}
-
-std::size_t TTable::Home(std::uint64_t key) const {
-    // Fibonacci hashing: spreads keys whose low bits agree.
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
-}
-
-std::size_t TTable::Find(std::uint64_t key) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (!slot.used) {
-            return kNone;
-        }
-        if (slot.key == key) {
-            return i;
-        }
-    }
 }
 
 void TTable::Insert(std::uint64_t key, const Entry& entry) {

@@ -8,14 +8,39 @@
 // A capacity of 0 gives a table that stores nothing (every Get misses).
 // Not synchronised: one search at a time.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ai/split_mix.h"
+#include "rules/board_state.h"
+
 namespace quorvane {
 
-class BoardState;
+namespace t_table_keys {
+
+// Fixed constants from a seed of our own: they only need to be distinct and well mixed, and
+// fixed so that a key means the same in every run.
+struct KeyConstants {
+    std::uint64_t blackToMove = 0;
+    std::array<std::uint64_t, 64> enPassant{};
+};
+
+constexpr KeyConstants MakeKeyConstants() {
+    KeyConstants constants;
+    std::uint64_t state = 0x51A7E0F1D6C3B245ULL;
+    constants.blackToMove = SplitMix64(state);
+    for (std::uint64_t& key : constants.enPassant) {
+        key = SplitMix64(state);
+    }
+    return constants;
+}
+
+inline constexpr KeyConstants kKeys = MakeKeyConstants();
+
+}  // namespace t_table_keys
 
 class TTable {
   public:
@@ -54,7 +79,16 @@ class TTable {
     TTable(int capacity, int maxDepth);
 
     [[nodiscard]] std::optional<Entry> Get(const BoardState& position);
-    [[nodiscard]] std::optional<Entry> Get(std::uint64_t key);
+    // Inline: the search asks at every node.
+    [[nodiscard]] std::optional<Entry> Get(std::uint64_t key) {
+        const std::size_t index = Find(key);
+        if (index == kNone) {
+            Count(stats_.misses);
+            return std::nullopt;
+        }
+        Count(stats_.hits);
+        return EntryOf(slots_[index]);
+    }
 
     // Keeps a deeper entry already stored under the key. When the table is full, either evicts
     // the latest key stored at the shallowest tracked depth and drops `entry`, or (when no
@@ -65,7 +99,18 @@ class TTable {
     void Store(std::uint64_t key, const Entry& entry);
 
     // The pawn-placement hash with the side to move and the en-passant square folded in.
-    [[nodiscard]] static std::uint64_t KeyOf(const BoardState& position);
+    // Inline: the search asks at every node.
+    [[nodiscard]] static std::uint64_t KeyOf(const BoardState& position) {
+        std::uint64_t key = position.Hash;
+        if (position.BlacksTurn) {
+            key ^= t_table_keys::kKeys.blackToMove;
+        }
+        if (position.EP.Available()) {
+            key ^= t_table_keys::kKeys
+                       .enPassant[static_cast<std::size_t>(position.EP.GetSquare()) & 63U];
+        }
+        return key;
+    }
 
     [[nodiscard]] const Stats& stats() const { return stats_; }
     void ResetStats() { stats_.Reset(); }
@@ -90,10 +135,30 @@ class TTable {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     [[nodiscard]] static Slot MakeSlot(std::uint64_t key, const Entry& entry);
-    [[nodiscard]] static Entry EntryOf(const Slot& slot);
+    [[nodiscard]] static Entry EntryOf(const Slot& slot) {
+        return Entry{slot.depth, static_cast<ValueType>(slot.valueType), slot.value};
+    }
+    // Wraps instead of overflowing: the counters are diagnostics.
+    static void Count(std::int32_t& counter) {
+        counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1U);
+    }
 
-    [[nodiscard]] std::size_t Home(std::uint64_t key) const;
-    [[nodiscard]] std::size_t Find(std::uint64_t key) const;
+    [[nodiscard]] std::size_t Home(std::uint64_t key) const {
+        // Fibonacci hashing: spreads keys whose low bits agree.
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
+    }
+    [[nodiscard]] std::size_t Find(std::uint64_t key) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (!slot.used) {
+                return kNone;
+            }
+            if (slot.key == key) {
+                return i;
+            }
+        }
+    }
     void Insert(std::uint64_t key, const Entry& entry);
     void Erase(std::size_t index);
     void EraseKey(std::uint64_t key);

@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <optional>
 #include <ostream>
+#include <stop_token>
 #include <string_view>
 #include <thread>
 
@@ -22,10 +23,8 @@ constexpr int kMaxDepth = 20;
 constexpr int kMaxThreads = 1024;
 // Deeper counts take many minutes or more: they need --force.
 constexpr int kMaxDepthUnforced = 8;
-// From this depth on the count goes root move by root move, with progress on stderr, and below
-// the root in chunks small enough that Ctrl-C is heard within a fraction of a second.
+// From this depth on progress per root move goes to stderr, and Ctrl-C ends the count.
 constexpr int kProgressDepth = 8;
-constexpr int kChunkDepth = 6;
 
 struct PerftRequest {
     int depth = 0;
@@ -100,41 +99,14 @@ bool ReadRequest(const std::vector<std::string>& args, std::ostream& err, PerftR
     return true;
 }
 
-void Add(const PerftReport& part, PerftReport& total) {
-    total.nodes += part.nodes;
-    for (std::size_t i = 0; i < kPerftOutcomeCount; ++i) {
-        total.outcomes[i] += part.outcomes[i];
-    }
-}
-
-// Counts `depth` plies below the engine's position into `total`; false once interrupted.
-bool CountInChunks(Engine& engine, int depth, const PerftRequest& request, PerftReport& total) {
-    if (depth <= kChunkDepth) {
-        Add(ParallelPerft::Run(engine.GetBoardState(), depth, request.threads, request.outcomes),
-            total);
-        return !Interrupt::Requested();
-    }
-    if (engine.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
-        return true;
-    }
-    for (const Move& move : engine.GetAllMoves(engine.GetBoardState().BlacksTurn)) {
-        const bool open = engine.MakeMove(move) == Engine::RESULT_GAME_NOT_OVER;
-        const bool finished = !open || CountInChunks(engine, depth - 1, request, total);
-        engine.UndoMove();
-        if (!finished) {
-            return false;
-        }
-    }
-    return true;
-}
-
 struct Count {
     PerftReport report;
     std::size_t rootMoves = 0;
     bool interrupted = false;
 };
 
-// Root move by root move, each reported on `err` as it completes.
+// One count over every thread, each root move reported on `err` as soon as everything below it
+// is counted; Ctrl-C stops handing out work, so it is heard within a subtree's time.
 Count CountDeep(const PerftRequest& request, std::ostream& err) {
     Count count;
     Engine engine;
@@ -142,26 +114,23 @@ Count CountDeep(const PerftRequest& request, std::ostream& err) {
     if (engine.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
         return count;
     }
-    const std::vector<Move> moves = engine.GetAllMoves(request.position.BlacksTurn);
-    count.rootMoves = moves.size();
+    count.rootMoves = static_cast<std::size_t>(engine.CountAllMoves(request.position.BlacksTurn));
     const auto start = std::chrono::steady_clock::now();
-    for (const Move& move : moves) {
-        PerftReport below;
-        const bool open = engine.MakeMove(move) == Engine::RESULT_GAME_NOT_OVER;
-        const bool finished = !open || CountInChunks(engine, request.depth - 1, request, below);
-        engine.UndoMove();
-        if (!finished) {
-            count.interrupted = true;
-            break;
-        }
-        count.report.divisions.push_back({move, below.nodes});
-        Add(below, count.report);
+    std::stop_source stop;
+    const InterruptWatch interruptWatch(stop);
+    PerftWatch watch;
+    watch.stop = stop.get_token();
+    watch.onRootMoveDone = [&](std::size_t finished, const PerftDivision& division) {
         const Seconds elapsed = std::chrono::steady_clock::now() - start;
-        err << "perft: " << count.report.divisions.size() << "/" << moves.size() << ' '
-            << move.Label() << ": " << below.nodes << " (" << std::fixed << std::setprecision(1)
+        err << "perft: " << finished << "/" << count.rootMoves << ' ' << division.move.Label()
+            << ": " << division.nodes << " (" << std::fixed << std::setprecision(1)
             << elapsed.count() << " s)\n"
             << std::defaultfloat;
-    }
+    };
+    ParallelPerftReport report = ParallelPerft::Run(request.position, request.depth,
+                                                    request.threads, request.outcomes, watch);
+    count.interrupted = !report.complete;
+    count.report = std::move(report);
     return count;
 }
 

@@ -3,12 +3,14 @@
 // Zobrist hash of the pawn placement. A plain value type.
 //
 // Set and Clear keep counts and hash in step with the sets (two XORs, no rehash). They never
-// look at the other colour's set: keeping the sets disjoint is the caller's task.
+// look at the other colour's set: keeping the sets disjoint is the caller's task. After gives
+// the child position of a generated move by value, for make/undo by copy.
 
 #include <cstdint>
 
 #include "rules/bit_board_utils.h"
 #include "rules/en_passant.h"
+#include "rules/move.h"
 #include "rules/zobrist_hash.h"
 
 namespace quorvane {
@@ -54,6 +56,39 @@ class BoardState {
         Hash ^= toggles[isBlack ? 1 : 0][static_cast<unsigned>(squareNum) & 63U];
         pawns &= ~mask;
         --(isBlack ? BlackCount : WhiteCount);
+    }
+
+    // The position after `move`, which must be generated for this position and its side to
+    // move: its pawns are where the move expects them, so the squares are toggled without the
+    // presence tests of Set and Clear, with counts and hash in step. The en-passant record
+    // describes the move and the other side is to move. Any other move leaves the sets, counts
+    // and hash inconsistent.
+    [[nodiscard]] BoardState After(const Move& move) const {
+        return After(move, ZobristHash::Toggles());
+    }
+    [[nodiscard]] BoardState After(const Move& move,
+                                   const ZobristHash::ToggleTable& toggles) const {
+        BoardState next = *this;
+        next.Apply(move, toggles);
+        return next;
+    }
+    // The same in place: this position becomes After(move).
+    void Apply(const Move& move, const ZobristHash::ToggleTable& toggles) {
+        const unsigned mover = move.IsBlack ? 1U : 0U;
+        const auto from = static_cast<unsigned>(move.From) & 63U;
+        const auto to = static_cast<unsigned>(move.To) & 63U;
+        Bitboard& own = move.IsBlack ? BlackPawns : WhitePawns;
+        own ^= BitBoardUtils::GetMask(move.From) | BitBoardUtils::GetMask(move.To);
+        Hash ^= toggles[mover][from] ^ toggles[mover][to];
+        if (move.Type != MoveType::QUIET) {
+            const int square = move.GetCaptureSquare();
+            Bitboard& other = move.IsBlack ? WhitePawns : BlackPawns;
+            other ^= BitBoardUtils::GetMask(square);
+            --(move.IsBlack ? WhiteCount : BlackCount);
+            Hash ^= toggles[mover ^ 1U][static_cast<unsigned>(square) & 63U];
+        }
+        EP.OnMove(move);
+        BlacksTurn = !move.IsBlack;
     }
 
     // Same pawns, counts and en-passant record; BlacksTurn and Hash are not compared.

@@ -62,17 +62,8 @@ int Engine::MakeMove(const Move& move) {
     // A copy: the stores into the position below cannot alias it, so its fields stay in
     // registers.
     const Move m = move;
-    BoardState& s = boardState_;
-    positionsBefore_.push_back(s);
-    const ZobristHash::ToggleTable& toggles = ZobristHash::Toggles();
-    s.EP.OnMove(m);
-    // The captured pawn goes first, so the two sets never share a square.
-    if (m.Type != MoveType::QUIET) {
-        s.Clear(m.GetCaptureSquare(), m.CapturedColorIsBlack(), toggles);
-    }
-    s.Clear(m.From, m.IsBlack, toggles);
-    s.Set(m.To, m.IsBlack, toggles);
-    s.BlacksTurn = !m.IsBlack;
+    positionsBefore_.push_back(boardState_);
+    boardState_.Apply(m, ZobristHash::Toggles());
     moveStack_.push_back(m);
     NotifyWhitePawnsChanged();
     NotifyBlackPawnsChanged();
@@ -93,21 +84,29 @@ void Engine::UndoMove() {
 }
 
 int Engine::GameOver() {
-    const BoardState& s = boardState_;
+    return Outcome(boardState_, winMethod);
+}
+
+int Engine::Outcome(const BoardState& s, WinMethod& method) {
+    // Nearly every position asked about goes on, and saying so needs only the mover's answer.
+    if (GameGoesOn(s)) {
+        method = WinMethod::NONE;
+        return RESULT_GAME_NOT_OVER;
+    }
     if (s.BlackPawns == 0) {
-        winMethod = WinMethod::ELIMINATION;
+        method = WinMethod::ELIMINATION;
         return RESULT_WHITE_WINS;
     }
     if (s.WhitePawns == 0) {
-        winMethod = WinMethod::ELIMINATION;
+        method = WinMethod::ELIMINATION;
         return RESULT_BLACK_WINS;
     }
     if ((s.BlackPawns & BitBoardUtils::FirstRank) != 0) {
-        winMethod = WinMethod::LAST_RANK_REACHED;
+        method = WinMethod::LAST_RANK_REACHED;
         return RESULT_BLACK_WINS;
     }
     if ((s.WhitePawns & BitBoardUtils::EighthRank) != 0) {
-        winMethod = WinMethod::LAST_RANK_REACHED;
+        method = WinMethod::LAST_RANK_REACHED;
         return RESULT_WHITE_WINS;
     }
     // Both sides are asked with the one en-passant record, whoever made the double push.
@@ -117,14 +116,14 @@ int Engine::GameOver() {
         return RESULT_DRAWN;
     }
     if (s.BlacksTurn && !blackCanMove) {
-        winMethod = WinMethod::NO_MOVES;
+        method = WinMethod::NO_MOVES;
         return RESULT_WHITE_WINS;
     }
     if (!s.BlacksTurn && !whiteCanMove) {
-        winMethod = WinMethod::NO_MOVES;
+        method = WinMethod::NO_MOVES;
         return RESULT_BLACK_WINS;
     }
-    winMethod = WinMethod::NONE;
+    method = WinMethod::NONE;
     return RESULT_GAME_NOT_OVER;
 }
 

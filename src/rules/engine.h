@@ -14,10 +14,12 @@
 
 #include "platform/event.h"
 #include "rules/bit_board_utils.h"
+#include "rules/black_pawn_move.h"
 #include "rules/board_state.h"
 #include "rules/en_passant.h"
 #include "rules/move.h"
 #include "rules/move_list.h"
+#include "rules/white_pawn_move.h"
 
 namespace quorvane {
 
@@ -72,6 +74,28 @@ class Engine {
     // One of the four result codes; the first test that applies decides: elimination, last
     // rank reached (Black before White), then whether each side can move.
     int GameOver();
+
+    // GameOver of any position, with what GameOver writes into winMethod written into
+    // `method` (left alone on the draw path). Pure: for perft and other callers that walk
+    // positions by value.
+    [[nodiscard]] static int Outcome(const BoardState& position, WinMethod& method);
+    // Whether GameOver would say RESULT_GAME_NOT_OVER: nobody eliminated, no pawn on its last
+    // rank, and the side to move can move (the other side then need not be asked).
+    [[nodiscard]] static bool GameGoesOn(const BoardState& position) {
+        if (IsWonOnPawnSets(position)) {
+            return false;
+        }
+        const BoardState& s = position;
+        return s.BlacksTurn ? BlackPawnMove::AnyMove(s.WhitePawns, s.BlackPawns, s.EP)
+                            : WhitePawnMove::AnyMove(s.WhitePawns, s.BlackPawns, s.EP);
+    }
+    // The tests of GameOver that need no move generation: a side eliminated or a pawn on its
+    // last rank.
+    [[nodiscard]] static bool IsWonOnPawnSets(const BoardState& position) {
+        return position.BlackPawns == 0 || position.WhitePawns == 0 ||
+               (position.BlackPawns & BitBoardUtils::FirstRank) != 0 ||
+               (position.WhitePawns & BitBoardUtils::EighthRank) != 0;
+    }
 
     void NotifyWhitePawnsChanged();
     void NotifyBlackPawnsChanged();

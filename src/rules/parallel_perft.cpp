@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,11 @@ struct Subtree {
     std::array<Move, kMaxPath> path{Move(0, 0, false), Move(0, 0, false), Move(0, 0, false),
                                     Move(0, 0, false)};
     int length = 0;
+};
+
+struct SubtreeResult {
+    std::uint64_t nodes = 0;
+    PerftOutcomes outcomes{};
 };
 
 // Enough subtrees per thread that one long subtree does not leave the others idle at the end.
@@ -45,7 +52,8 @@ void CollectSubtrees(Engine& engine, int plies, Subtree& prefix, std::vector<Sub
 }
 
 // Cuts deep enough for every thread to find work, and always at least one ply above the
-// leaves so that each subtree still has a perft of its own to run.
+// leaves so that each subtree still has a perft of its own to run. The subtrees of one root
+// move come out next to each other, in generation order.
 std::vector<Subtree> Split(const BoardState& root, const MoveList& rootMoves, int depth,
                            int threads) {
     std::vector<Subtree> subtrees;
@@ -75,73 +83,169 @@ std::vector<Subtree> Split(const BoardState& root, const MoveList& rootMoves, in
     return subtrees;
 }
 
-// Runs the subtrees handed out by `next` until none is left. Each result slot is written by one
-// thread only; the tally is kept locally and handed over once, so the threads share no line
-// they write often.
-void Work(const BoardState& root, int depth, bool withOutcomes,
-          const std::vector<Subtree>& subtrees, std::atomic<std::size_t>& next,
-          std::vector<std::uint64_t>& results, PerftOutcomes& tally) {
-    PerftOutcomes outcomes{};
-    Engine engine;
-    engine.SetBoard(root);
-    Perft perft(engine);
-    for (std::size_t i = next.fetch_add(1, std::memory_order_relaxed); i < subtrees.size();
-         i = next.fetch_add(1, std::memory_order_relaxed)) {
-        const Subtree& subtree = subtrees[i];
-        for (int m = 0; m < subtree.length; ++m) {
-            (void)engine.MakeMove(subtree.path[static_cast<std::size_t>(m)]);
+// The state the workers share. Each result slot is written by one thread only; a root move's
+// counter of open subtrees tells the thread that closes the last one to report the root move.
+class SharedCount {
+  public:
+    SharedCount(const BoardState& root, int depth, bool withOutcomes, const MoveList& rootMoves,
+                std::vector<Subtree> subtrees, const PerftWatch& watch)
+        : root_(root),
+          depth_(depth),
+          withOutcomes_(withOutcomes),
+          rootMoves_(rootMoves),
+          subtrees_(std::move(subtrees)),
+          watch_(watch),
+          results_(subtrees_.size()),
+          firstSubtree_(rootMoves.size() + 1, subtrees_.size()),
+          open_(std::make_unique<std::atomic<std::size_t>[]>(rootMoves.size())) {
+        for (std::size_t i = subtrees_.size(); i-- > 0;) {
+            firstSubtree_[subtrees_[i].rootMove] = i;
         }
-        const int below = depth - subtree.length;
-        results[i] = withOutcomes ? perft.CountOutcomes(below, outcomes) : perft.Count(below);
-        for (int m = 0; m < subtree.length; ++m) {
-            engine.UndoMove();
+        for (std::size_t r = rootMoves.size(); r-- > 0;) {
+            firstSubtree_[r] = std::min(firstSubtree_[r], firstSubtree_[r + 1]);
+        }
+        for (std::size_t r = 0; r < rootMoves.size(); ++r) {
+            open_[r].store(SubtreesOf(r), std::memory_order_relaxed);
         }
     }
-    tally = outcomes;
+
+    [[nodiscard]] std::size_t SubtreeCount() const { return subtrees_.size(); }
+
+    // Root moves with nothing below them to count (the game ends there above the cut) are done
+    // before any work starts.
+    void ReportEmptyRootMoves() {
+        for (std::size_t r = 0; r < rootMoves_.size(); ++r) {
+            if (SubtreesOf(r) == 0) {
+                ReportRootMove(r);
+            }
+        }
+    }
+
+    // Takes subtrees from the shared counter until none is left or a stop is asked for.
+    void Work() {
+        Engine engine;
+        engine.SetBoard(root_);
+        Perft perft(engine);
+        while (!watch_.stop.stop_requested()) {
+            const std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
+            if (i >= subtrees_.size()) {
+                return;
+            }
+            const Subtree& subtree = subtrees_[i];
+            for (int m = 0; m < subtree.length; ++m) {
+                (void)engine.MakeMove(subtree.path[static_cast<std::size_t>(m)]);
+            }
+            const int below = depth_ - subtree.length;
+            SubtreeResult& result = results_[i];
+            result.nodes =
+                withOutcomes_ ? perft.CountOutcomes(below, result.outcomes) : perft.Count(below);
+            for (int m = 0; m < subtree.length; ++m) {
+                engine.UndoMove();
+            }
+            // acq_rel: the thread that closes a root move sees every result written below it.
+            if (open_[subtree.rootMove].fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                ReportRootMove(subtree.rootMove);
+            }
+        }
+    }
+
+    // After every worker is joined.
+    [[nodiscard]] ParallelPerftReport Collect() const {
+        ParallelPerftReport report;
+        report.divisions.reserve(rootMoves_.size());
+        for (std::size_t r = 0; r < rootMoves_.size(); ++r) {
+            if (open_[r].load(std::memory_order_relaxed) != 0) {
+                report.complete = false;
+                continue;
+            }
+            const SubtreeResult total = TotalOf(r);
+            report.divisions.push_back({rootMoves_[r], total.nodes});
+            report.nodes += total.nodes;
+            for (std::size_t k = 0; k < kPerftOutcomeCount; ++k) {
+                report.outcomes[k] += total.outcomes[k];
+            }
+        }
+        return report;
+    }
+
+  private:
+    [[nodiscard]] std::size_t SubtreesOf(std::size_t r) const {
+        return firstSubtree_[r + 1] - firstSubtree_[r];
+    }
+
+    [[nodiscard]] SubtreeResult TotalOf(std::size_t r) const {
+        SubtreeResult total;
+        for (std::size_t i = firstSubtree_[r]; i < firstSubtree_[r + 1]; ++i) {
+            total.nodes += results_[i].nodes;
+            for (std::size_t k = 0; k < kPerftOutcomeCount; ++k) {
+                total.outcomes[k] += results_[i].outcomes[k];
+            }
+        }
+        return total;
+    }
+
+    void ReportRootMove(std::size_t r) {
+        if (!watch_.onRootMoveDone) {
+            return;
+        }
+        const PerftDivision division{rootMoves_[r], TotalOf(r).nodes};
+        const std::lock_guard lock(reportMutex_);
+        watch_.onRootMoveDone(++finishedRootMoves_, division);
+    }
+
+    const BoardState& root_;
+    const int depth_;
+    const bool withOutcomes_;
+    const MoveList& rootMoves_;
+    const std::vector<Subtree> subtrees_;
+    const PerftWatch& watch_;
+    std::vector<SubtreeResult> results_;
+    // The subtrees of root move r are [firstSubtree_[r], firstSubtree_[r + 1]).
+    std::vector<std::size_t> firstSubtree_;
+    std::unique_ptr<std::atomic<std::size_t>[]> open_;
+    std::atomic<std::size_t> next_{0};
+    std::mutex reportMutex_;
+    std::size_t finishedRootMoves_ = 0;  // guarded by reportMutex_
+};
+
+ParallelPerftReport OnCallingThread(Engine& engine, int depth, bool withOutcomes,
+                                    const PerftWatch& watch) {
+    ParallelPerftReport report;
+    static_cast<PerftReport&>(report) = Perft(engine).Divide(depth, withOutcomes);
+    if (watch.onRootMoveDone) {
+        for (std::size_t i = 0; i < report.divisions.size(); ++i) {
+            watch.onRootMoveDone(i + 1, report.divisions[i]);
+        }
+    }
+    return report;
 }
 
 }  // namespace
 
-PerftReport ParallelPerft::Run(const BoardState& root, int depth, int threads, bool withOutcomes) {
+ParallelPerftReport ParallelPerft::Run(const BoardState& root, int depth, int threads,
+                                       bool withOutcomes, const PerftWatch& watch) {
     Engine engine;
     engine.SetBoard(root);
-    if (threads <= 1 || depth <= 1 || engine.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
-        return Perft(engine).Divide(depth, withOutcomes);
+    const bool watched = watch.stop.stop_possible() || static_cast<bool>(watch.onRootMoveDone);
+    if ((threads <= 1 && !watched) || depth <= 1 ||
+        engine.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
+        return OnCallingThread(engine, depth, withOutcomes, watch);
     }
     MoveList rootMoves;
     engine.AppendAllMoves(root.BlacksTurn, rootMoves);
-    const std::vector<Subtree> subtrees = Split(root, rootMoves, depth, threads);
-
-    std::vector<std::uint64_t> results(subtrees.size());
-    const std::size_t workers = std::min(static_cast<std::size_t>(threads), subtrees.size());
-    std::vector<PerftOutcomes> tallies(workers);
-    std::atomic<std::size_t> next{0};
+    SharedCount count(root, depth, withOutcomes, rootMoves,
+                      Split(root, rootMoves, depth, std::max(threads, 1)), watch);
+    count.ReportEmptyRootMoves();
+    const std::size_t workers =
+        std::min(static_cast<std::size_t>(std::max(threads, 1)), count.SubtreeCount());
     {
         std::vector<std::jthread> pool;
         pool.reserve(workers);
         for (std::size_t w = 0; w < workers; ++w) {
-            pool.emplace_back(
-                [&, w] { Work(root, depth, withOutcomes, subtrees, next, results, tallies[w]); });
+            pool.emplace_back([&count] { count.Work(); });
         }
     }  // joined here
-
-    PerftReport report;
-    report.divisions.reserve(rootMoves.size());
-    for (const Move& move : rootMoves) {
-        report.divisions.push_back({move, 0});
-    }
-    for (std::size_t i = 0; i < subtrees.size(); ++i) {
-        report.divisions[subtrees[i].rootMove].nodes += results[i];
-    }
-    for (const PerftDivision& division : report.divisions) {
-        report.nodes += division.nodes;
-    }
-    for (const PerftOutcomes& tally : tallies) {
-        for (std::size_t k = 0; k < kPerftOutcomeCount; ++k) {
-            report.outcomes[k] += tally[k];
-        }
-    }
-    return report;
+    return count.Collect();
 }
 
 }  // namespace quorvane

@@ -78,7 +78,8 @@ class PawnMoveAlgorithms : public PawnMove {
         // One exact allocation: the list never grows while it is filled.
         std::vector<Move> moves;
         moves.reserve(static_cast<std::size_t>(CountMoves(targets)));
-        Append(targets, ep, moves);
+        const auto append = [&moves](const Move& move) { moves.push_back(move); };
+        VisitAll(targets, ep, append);
         return moves;
     }
 
@@ -102,7 +103,16 @@ class PawnMoveAlgorithms : public PawnMove {
     template <typename List>
     static void AppendAll(Bitboard whitePieces, Bitboard blackPieces, const EnPassant& ep,
                           List& moves) {
-        Append(AllTargets(whitePieces, blackPieces, ep), ep, moves);
+        ForEachMove(whitePieces, blackPieces, ep,
+                    [&moves](const Move& move) { moves.push_back(move); });
+    }
+
+    // Calls visit(const Move&) for each move of the list, in the list's order, without building
+    // the list: for perft, which only passes each move on.
+    template <typename Visit>
+    static void ForEachMove(Bitboard whitePieces, Bitboard blackPieces, const EnPassant& ep,
+                            Visit&& visit) {
+        VisitAll(AllTargets(whitePieces, blackPieces, ep), ep, visit);
     }
 
     [[nodiscard]] static int CountAll(Bitboard whitePieces, Bitboard blackPieces,
@@ -212,12 +222,12 @@ class PawnMoveAlgorithms : public PawnMove {
     }
 
     // The groups in list order: single pushes, double pushes, a-side then h-side captures.
-    template <typename List>
-    static void Append(const Targets& targets, const EnPassant& ep, List& moves) {
-        AppendQuiet<Side::Behind>(targets.single, moves);
-        AppendQuiet<Side::TwoBehind>(targets.doubled, moves);
-        AppendCaptures<Side::ADiagonalBehind>(targets.aSide, ep, moves);
-        AppendCaptures<Side::HDiagonalBehind>(targets.hSide, ep, moves);
+    template <typename Visit>
+    static void VisitAll(const Targets& targets, const EnPassant& ep, Visit& visit) {
+        VisitQuiet<Side::Behind>(targets.single, visit);
+        VisitQuiet<Side::TwoBehind>(targets.doubled, visit);
+        VisitCaptures<Side::ADiagonalBehind>(targets.aSide, ep, visit);
+        VisitCaptures<Side::HDiagonalBehind>(targets.hSide, ep, visit);
     }
 
     [[nodiscard]] static constexpr Bitboard Own(Bitboard white, Bitboard black) {
@@ -244,21 +254,33 @@ class PawnMoveAlgorithms : public PawnMove {
     }
 
     // Visits targets from the least significant bit up: square 63 (h1) toward 0 (a8).
-    template <SquareMap Origin, typename List>
-    static void AppendQuiet(Bitboard targets, List& moves) {
+    template <SquareMap Origin, typename Visit>
+    static void VisitQuiet(Bitboard targets, Visit& visit) {
         for (; targets != 0; targets &= targets - 1) {
             const int to = 63 - std::countr_zero(targets);
-            moves.emplace_back(Origin(to), to, Side::kIsBlack, MoveType::QUIET);
+            visit(Move(Origin(to), to, Side::kIsBlack, MoveType::QUIET));
         }
     }
 
-    template <SquareMap Origin, typename List>
-    static void AppendCaptures(Bitboard targets, const EnPassant& ep, List& moves) {
+    template <SquareMap Origin, typename Visit>
+    static void VisitCaptures(Bitboard targets, const EnPassant& ep, Visit& visit) {
         for (; targets != 0; targets &= targets - 1) {
             const int to = 63 - std::countr_zero(targets);
             const MoveType type = ep.Available(to) ? MoveType::ENPASSANT : MoveType::CAPTURE;
-            moves.emplace_back(Origin(to), to, Side::kIsBlack, type);
+            visit(Move(Origin(to), to, Side::kIsBlack, type));
         }
+    }
+
+    template <SquareMap Origin>
+    static void AppendQuiet(Bitboard targets, std::vector<Move>& moves) {
+        const auto append = [&moves](const Move& move) { moves.push_back(move); };
+        VisitQuiet<Origin>(targets, append);
+    }
+
+    template <SquareMap Origin>
+    static void AppendCaptures(Bitboard targets, const EnPassant& ep, std::vector<Move>& moves) {
+        const auto append = [&moves](const Move& move) { moves.push_back(move); };
+        VisitCaptures<Origin>(targets, ep, append);
     }
 
     // The double push is considered only when the single push is possible.

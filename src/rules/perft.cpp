@@ -1,5 +1,12 @@
 #include "rules/perft.h"
 
+#include <type_traits>
+
+#include "rules/black_pawn_move.h"
+#include "rules/move_list.h"
+#include "rules/white_pawn_move.h"
+#include "rules/zobrist_hash.h"
+
 namespace quorvane {
 
 std::string_view ToString(PerftOutcome outcome) {
@@ -44,9 +51,105 @@ PerftOutcome ClassifyOutcome(const GameOutcome& outcome) {
     return white ? PerftOutcome::WHITE_NO_MOVES : PerftOutcome::BLACK_NO_MOVES;
 }
 
-void Perft::Tally(int result, PerftOutcomes& outcomes) const {
-    ++outcomes[static_cast<std::size_t>(
-        ClassifyOutcome(GameOutcome::Of(result, engine_.winMethod)))];
+namespace {
+
+template <bool Black>
+using SideOf = std::conditional_t<Black, BlackPawnMove, WhitePawnMove>;
+
+using Toggles = ZobristHash::ToggleTable;
+
+void Tally(const BoardState& position, PerftOutcomes& outcomes) {
+    // The common case, answered as Outcome would answer it first.
+    if (Engine::GameGoesOn(position)) {
+        ++outcomes[static_cast<std::size_t>(PerftOutcome::NOT_OVER)];
+        return;
+    }
+    Engine::WinMethod method = Engine::WinMethod::NONE;
+    const int result = Engine::Outcome(position, method);
+    ++outcomes[static_cast<std::size_t>(ClassifyOutcome(GameOutcome::Of(result, method)))];
+}
+
+// The last two plies: each child is made, its replies only counted. Of the go-on test only the
+// pawn-set part is needed: a replier that cannot move has no replies to count.
+template <bool Black>
+std::uint64_t CountLastTwo(const BoardState& s, const Toggles& toggles) {
+    std::uint64_t nodes = 0;
+    SideOf<Black>::ForEachMove(s.WhitePawns, s.BlackPawns, s.EP, [&](const Move& move) {
+        const BoardState child = s.After(move, toggles);
+        if (!Engine::IsWonOnPawnSets(child)) {
+            nodes += static_cast<std::uint64_t>(
+                SideOf<!Black>::CountAll(child.WhitePawns, child.BlackPawns, child.EP));
+        }
+    });
+    return nodes;
+}
+
+// Precondition: the game goes on in `s`, Black is to move there exactly when `Black`, and
+// depth >= 1.
+template <bool Black>
+std::uint64_t CountBelow(const BoardState& s, int depth, const Toggles& toggles) {
+    if (depth == 1) {
+        return static_cast<std::uint64_t>(
+            SideOf<Black>::CountAll(s.WhitePawns, s.BlackPawns, s.EP));
+    }
+    if (depth == 2) {
+        return CountLastTwo<Black>(s, toggles);
+    }
+    std::uint64_t nodes = 0;
+    SideOf<Black>::ForEachMove(s.WhitePawns, s.BlackPawns, s.EP, [&](const Move& move) {
+        const BoardState child = s.After(move, toggles);
+        if (Engine::GameGoesOn(child)) {
+            nodes += CountBelow<!Black>(child, depth - 1, toggles);
+        }
+    });
+    return nodes;
+}
+
+// Makes every move down to the last ply, so each position reached can be classified.
+// Precondition as for CountBelow.
+template <bool Black>
+std::uint64_t CountWithOutcomes(const BoardState& s, int depth, const Toggles& toggles,
+                                PerftOutcomes& outcomes) {
+    std::uint64_t nodes = 0;
+    SideOf<Black>::ForEachMove(s.WhitePawns, s.BlackPawns, s.EP, [&](const Move& move) {
+        const BoardState child = s.After(move, toggles);
+        if (depth == 1) {
+            ++nodes;
+            Tally(child, outcomes);
+        } else if (Engine::GameGoesOn(child)) {
+            nodes += CountWithOutcomes<!Black>(child, depth - 1, toggles, outcomes);
+        }
+    });
+    return nodes;
+}
+
+// Count from a position whose verdict is already known to be "goes on".
+std::uint64_t CountGoingOn(const BoardState& s, int depth) {
+    if (depth <= 0) {
+        return 1;
+    }
+    const Toggles& toggles = ZobristHash::Toggles();
+    return s.BlacksTurn ? CountBelow<true>(s, depth, toggles)
+                        : CountBelow<false>(s, depth, toggles);
+}
+
+std::uint64_t CountGoingOnWithOutcomes(const BoardState& s, int depth, PerftOutcomes& outcomes) {
+    if (depth <= 0) {
+        Tally(s, outcomes);
+        return 1;
+    }
+    const Toggles& toggles = ZobristHash::Toggles();
+    return s.BlacksTurn ? CountWithOutcomes<true>(s, depth, toggles, outcomes)
+                        : CountWithOutcomes<false>(s, depth, toggles, outcomes);
+}
+
+}  // namespace
+
+std::uint64_t Perft::CountFrom(const BoardState& position, int depth) {
+    if (depth <= 0) {
+        return 1;
+    }
+    return Engine::GameGoesOn(position) ? CountGoingOn(position, depth) : 0;
 }
 
 std::uint64_t Perft::Count(int depth) {
@@ -56,58 +159,20 @@ std::uint64_t Perft::Count(int depth) {
     if (engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
         return 0;
     }
-    return CountBelow(depth);
+    return CountGoingOn(engine_.GetBoardState(), depth);
 }
 
 std::uint64_t Perft::CountOutcomes(int depth, PerftOutcomes& outcomes) {
     const int result = engine_.GameOver();
     if (depth <= 0) {
-        Tally(result, outcomes);
+        ++outcomes[static_cast<std::size_t>(
+            ClassifyOutcome(GameOutcome::Of(result, engine_.winMethod)))];
         return 1;
     }
     if (result != Engine::RESULT_GAME_NOT_OVER) {
         return 0;
     }
-    return CountWithOutcomes(depth, outcomes);
-}
-
-// Precondition: the game is not over here and depth >= 1. The last ply is counted, not made:
-// at a node where the game goes on every move leads to a position, over or not.
-std::uint64_t Perft::CountBelow(int depth) {
-    const bool blackToMove = engine_.GetBoardState().BlacksTurn;
-    if (depth == 1) {
-        return static_cast<std::uint64_t>(engine_.CountAllMoves(blackToMove));
-    }
-    MoveList moves;
-    engine_.AppendAllMoves(blackToMove, moves);
-    std::uint64_t nodes = 0;
-    for (const Move& move : moves) {
-        if (engine_.MakeMove(move) == Engine::RESULT_GAME_NOT_OVER) {
-            // The side to move is now the other one; the count needs no call of its own.
-            nodes += depth == 2 ? static_cast<std::uint64_t>(engine_.CountAllMoves(!blackToMove))
-                                : CountBelow(depth - 1);
-        }
-        engine_.UndoMove();
-    }
-    return nodes;
-}
-
-// Makes every move down to the last ply, so each position reached can be classified.
-std::uint64_t Perft::CountWithOutcomes(int depth, PerftOutcomes& outcomes) {
-    MoveList moves;
-    engine_.AppendAllMoves(engine_.GetBoardState().BlacksTurn, moves);
-    std::uint64_t nodes = 0;
-    for (const Move& move : moves) {
-        const int result = engine_.MakeMove(move);
-        if (depth == 1) {
-            ++nodes;
-            Tally(result, outcomes);
-        } else if (result == Engine::RESULT_GAME_NOT_OVER) {
-            nodes += CountWithOutcomes(depth - 1, outcomes);
-        }
-        engine_.UndoMove();
-    }
-    return nodes;
+    return CountGoingOnWithOutcomes(engine_.GetBoardState(), depth, outcomes);
 }
 
 PerftReport Perft::Divide(int depth, bool withOutcomes) {
@@ -119,14 +184,22 @@ PerftReport Perft::Divide(int depth, bool withOutcomes) {
     if (engine_.GameOver() != Engine::RESULT_GAME_NOT_OVER) {
         return report;
     }
+    const BoardState& root = engine_.GetBoardState();
     MoveList moves;
-    engine_.AppendAllMoves(engine_.GetBoardState().BlacksTurn, moves);
+    engine_.AppendAllMoves(root.BlacksTurn, moves);
     report.divisions.reserve(moves.size());
     for (const Move& move : moves) {
-        engine_.MakeMove(move);
-        const std::uint64_t nodes =
-            withOutcomes ? CountOutcomes(depth - 1, report.outcomes) : Count(depth - 1);
-        engine_.UndoMove();
+        const BoardState child = root.After(move);
+        std::uint64_t nodes = 0;
+        if (depth == 1) {
+            nodes = 1;
+            if (withOutcomes) {
+                Tally(child, report.outcomes);
+            }
+        } else if (Engine::GameGoesOn(child)) {
+            nodes = withOutcomes ? CountGoingOnWithOutcomes(child, depth - 1, report.outcomes)
+                                 : CountGoingOn(child, depth - 1);
+        }
         report.divisions.push_back({move, nodes});
         report.nodes += nodes;
     }

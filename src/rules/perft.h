@@ -1,10 +1,14 @@
 #pragma once
 // Counting move sequences through the engine's own operations, the standard check on move
 // generation. A position in which the game is over is not expanded: reached before the last
-// ply it contributes 0. Leaves the engine's position and stack as it found them.
+// ply it contributes 0. Leaves the engine's position and stack as it found them; winMethod
+// holds the verdict on the root position.
 //
-// Allocation-free apart from the report's list of root moves: one MoveList per ply on the
-// stack, and the last ply counted from the generator's target sets instead of being made.
+// Walks the tree by value: each child is the root's BoardState::After of a generated move, so
+// there is no stack to push and nothing to undo, and no move list is built below the root
+// (the moves are visited as the generator finds them). The last ply is counted from the
+// generator's target sets instead of being made. Allocation-free apart from the report's list
+// of root moves. No pawn-change events are raised below the root.
 
 #include <array>
 #include <cstdint>
@@ -64,11 +68,10 @@ class Perft {
     // Count split by root move; with `withOutcomes` the last ply is made and classified.
     [[nodiscard]] PerftReport Divide(int depth, bool withOutcomes);
 
-  private:
-    std::uint64_t CountBelow(int depth);
-    std::uint64_t CountWithOutcomes(int depth, PerftOutcomes& outcomes);
-    void Tally(int result, PerftOutcomes& outcomes) const;
+    // Count from a position without an engine.
+    [[nodiscard]] static std::uint64_t CountFrom(const BoardState& position, int depth);
 
+  private:
     Engine& engine_;
 };
 

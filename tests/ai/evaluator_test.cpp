@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string_view>
 
 #include "ai/ai_player.h"
 #include "ai/evaluator_med.h"
 #include "ai/profile_custom.h"
+#include "ai/stock_pawn_terms.h"
 #include "ai_test_support.h"
 #include "rules/engine.h"
 #include "rules/position_text.h"
@@ -218,6 +220,128 @@ TEST(EvaluatorTest, WholeBitboardScoreEqualsThePlainStepsOnRandomPositions) {
         ASSERT_EQ(rising.Score(pos, 0.0F), PlainScore(pos, &RisingPenalty)) << FormatPosition(pos);
         ++checked;
     }
+}
+
+// The pawn-structure terms square by square, on any two pawn sets (every rank, any density): a
+// pawn is passed unless an enemy pawn stands further up its own or a neighbouring file; the
+// rank weights count ranks 2..7 only, a passer's twice.
+int PlainPawnTerms(Bitboard white, Bitboard black, int passedWeight, bool favorMovingAhead) {
+    const auto has = [](Bitboard set, int file, int rank) {
+        return file >= 0 && file < 8 && rank >= 1 && rank <= 8 &&
+               (set & (Bitboard{1} << (8 * (rank - 1) + 7 - file))) != 0;
+    };
+    // A pawn on its own first rank cannot be blocked: no enemy span reaches that rank.
+    const auto passed = [&](Bitboard enemy, int file, int rank, bool forBlack) {
+        if (rank == (forBlack ? 8 : 1)) {
+            return true;
+        }
+        for (int ahead = forBlack ? rank - 1 : rank + 1; ahead >= 1 && ahead <= 8;
+             ahead += forBlack ? -1 : 1) {
+            for (int f = file - 1; f <= file + 1; ++f) {
+                if (has(enemy, f, ahead)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    int s = 0;
+    for (int file = 0; file < 8; ++file) {
+        int whites = 0;
+        int blacks = 0;
+        for (int rank = 1; rank <= 8; ++rank) {
+            for (const bool forBlack : {false, true}) {
+                if (!has(forBlack ? black : white, file, rank)) {
+                    continue;
+                }
+                const int sign = forBlack ? -1 : 1;
+                const bool isPassed = passed(forBlack ? white : black, file, rank, forBlack);
+                (forBlack ? blacks : whites) += 1;
+                s += isPassed ? sign * passedWeight : 0;
+                if (favorMovingAhead && rank >= 2 && rank <= 7) {
+                    s += sign * (forBlack ? 7 - rank : rank - 2) * (isPassed ? 2 : 1);
+                }
+            }
+        }
+        s -= whites >= 2 ? StockPenalty(file) * whites : 0;
+        s += blacks >= 2 ? StockPenalty(file) * blacks : 0;
+    }
+    return s;
+}
+
+TEST(EvaluatorTest, StockPawnTermsEqualThePlainStepsOnAnyPawnSets) {
+    std::mt19937_64 random(47);
+    for (int i = 0; i < 4000; ++i) {
+        // From nearly empty to nearly full, on every rank; the sets kept disjoint.
+        Bitboard white = random();
+        Bitboard black = random();
+        for (int thin = static_cast<int>(random() % 4); thin > 0; --thin) {
+            white &= random();
+            black &= random();
+        }
+        black &= ~white;
+        const int passedWeight = i % 3 == 0 ? 50 : static_cast<int>(random() % 200) - 100;
+        const bool favorMovingAhead = i % 5 != 0;
+        ASSERT_EQ(StockPawnTerms(white, black, passedWeight, favorMovingAhead),
+                  PlainPawnTerms(white, black, passedWeight, favorMovingAhead))
+            << std::hex << white << " " << black << std::dec << " " << passedWeight << " "
+            << favorMovingAhead;
+    }
+}
+
+// The search hands the evaluator the outcome it already has; the score must be the one Score
+// finds by asking the engine, for won, drawn and open positions alike, and an evaluator that
+// overrides Score must still be heard.
+TEST(EvaluatorTest, ScoreWithResultEqualsScoreInEveryOutcome) {
+    struct Rising final : Evaluator {
+        using Evaluator::Evaluator;
+        [[nodiscard]] Difficulty Difficulty_() const override {
+            return Difficulty::DIFFICULTY_HARD;
+        }
+        [[nodiscard]] int GetStackedPawnPenalty(int file) const override {
+            return RisingPenalty(file);
+        }
+    };
+    struct Constant final : Evaluator {
+        using Evaluator::Evaluator;
+        [[nodiscard]] Difficulty Difficulty_() const override {
+            return Difficulty::DIFFICULTY_HARD;
+        }
+        [[nodiscard]] int Score(const BoardState& /*position*/, float /*depthBonus*/) override {
+            return 12345;
+        }
+    };
+    std::mt19937_64 random(53);
+    Engine engine;
+    EvaluatorMed stock(engine);
+    Rising rising(engine);
+    Constant constant(engine);
+    std::set<int> outcomes;
+    for (int i = 0; i < 3000; ++i) {
+        // Sparse boards on every rank: eliminations, last ranks reached, blocked draws.
+        Bitboard white = random() & random() & random();
+        Bitboard black = random() & random() & random() & ~white;
+        if (i % 3 == 0) {
+            // Off the last ranks, so that many games go on; facing pairs make blocked draws.
+            white &= 0x00FFFFFFFFFFFF00ULL;
+            black = i % 2 == 0 ? (white << 8) & ~BitBoardUtils::EighthRank
+                               : black & 0x00FFFFFFFFFFFF00ULL & ~white;
+        } else if (i % 7 == 0) {
+            (i % 2 == 0 ? white : black) = 0;
+        }
+        engine.SetBoard(BoardState(white, black, (random() & 1) != 0));
+        const int result = engine.GameOver();
+        outcomes.insert(result);
+        const BoardState& pos = engine.GetBoardState();
+        const float bonus = static_cast<float>(random() % 5) / 4.0F;
+        for (Evaluator* evaluator :
+             {static_cast<Evaluator*>(&stock), static_cast<Evaluator*>(&rising)}) {
+            ASSERT_EQ(evaluator->ScoreWithResult(pos, bonus, result), evaluator->Score(pos, bonus))
+                << FormatPosition(pos);
+        }
+        ASSERT_EQ(constant.ScoreWithResult(pos, bonus, result), 12345);
+    }
+    EXPECT_EQ(outcomes.size(), 4U) << "every result code should have been met";
 }
 
 TEST(EvaluatorTest, InstanceGivesTheMediumEvaluatorForEveryDifficulty) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ai/profile_custom.h"
 #include "ai_test_support.h"
 #include "rules/engine.h"
+#include "rules/move_list.h"
 #include "rules/position_text.h"
 
 namespace quorvane {
@@ -42,6 +44,87 @@ TEST(MoveOrderTest, CapturesFirstThenTheFurthestPushEqualMovesInGenerationOrder)
     OrderForSearch(moves);
     EXPECT_EQ(Labels(moves),
               (std::vector<std::string>{"B: d4xe3", "B: d4-d3", "B: a7-a5", "B: a7-a6"}));
+}
+
+std::vector<std::string> HandedOut(std::vector<Move> moves, bool ordered,
+                                   const std::optional<Move>& killer) {
+    SearchOrder order(moves, ordered, killer);
+    std::vector<std::string> labels;
+    for (std::size_t i = order.Next(); i != SearchOrder::kDone; i = order.Next()) {
+        labels.push_back(moves[i].ToString());
+    }
+    EXPECT_EQ(order.Next(), SearchOrder::kDone) << "stays done";
+    return labels;
+}
+
+// The sorted list with a quiet killer it holds moved to just behind the captures.
+std::vector<std::string> SortedWithKiller(std::vector<Move> moves,
+                                          const std::optional<Move>& killer) {
+    OrderForSearch(moves);
+    const auto isKiller = [&](const Move& move) {
+        return killer && killer->Type == MoveType::QUIET && move.Type == MoveType::QUIET &&
+               move == *killer;
+    };
+    const auto found = std::find_if(moves.begin(), moves.end(), isKiller);
+    if (found != moves.end()) {
+        const Move promoted = *found;
+        moves.erase(found);
+        const auto firstPush =
+            std::find_if(moves.begin(), moves.end(), [](const Move& m) { return m.IsQuietMove(); });
+        moves.insert(firstPush, promoted);
+    }
+    return Labels(moves);
+}
+
+// The search takes its moves from SearchOrder; it must hand them out exactly as the sort
+// orders them with the killer behind the captures, and unordered in generation order. Lists of
+// more than 64 moves take another path, the plain sort: the lists of several positions joined
+// stand in for them.
+TEST(MoveOrderTest, SearchOrderHandsOutTheSortedOrderWithTheKillerAfterCaptures) {
+    std::mt19937_64 random(5);
+    Engine engine;
+    std::vector<Move> joined;
+    bool sawLongList = false;
+    int promoted = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 4 == 0) {
+            Bitboard white = random() & random();
+            const Bitboard black = random() & random() & ~white;
+            engine.SetBoard(BoardState(white, black, (random() & 1) != 0));
+        } else {
+            PlayRandomly(engine, static_cast<int>(random() % 40), random);
+        }
+        for (const bool black : {false, true}) {
+            std::vector<Move> moves = engine.GetAllMoves(black);
+            bool longList = false;
+            if (i % 8 == 7) {
+                joined.insert(joined.end(), moves.begin(), moves.end());
+                if (joined.size() > 64 && joined.size() <= MoveList::kCapacity) {
+                    moves = joined;
+                    longList = sawLongList = true;
+                }
+                if (joined.size() > 64) {
+                    joined.clear();
+                }
+            }
+            // No killer, one from the list (quiet or a capture, which must not be promoted), or
+            // one the list does not hold.
+            std::optional<Move> killer;
+            if (i % 3 != 0 && !moves.empty()) {
+                killer = moves[random() % moves.size()];
+            } else if (i % 6 == 3) {
+                killer = Move(63, 55, false);
+            }
+            const std::vector<std::string> expected =
+                longList ? SortedWithKiller(moves, std::nullopt) : SortedWithKiller(moves, killer);
+            promoted += expected != SortedWithKiller(moves, std::nullopt) ? 1 : 0;
+            ASSERT_EQ(HandedOut(moves, true, killer), expected)
+                << FormatPosition(engine.GetBoardState());
+            ASSERT_EQ(HandedOut(moves, false, killer), Labels(moves));
+        }
+    }
+    EXPECT_TRUE(sawLongList);
+    EXPECT_GT(promoted, 100) << "killers should often change the order";
 }
 
 // The positions of the proof below: seeded random play from the start, every stage of a game,

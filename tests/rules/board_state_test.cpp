@@ -7,6 +7,8 @@
 #include <set>
 #include <thread>
 
+#include "rules/pawn_move.h"
+#include "rules/position_text.h"
 #include "rules/zobrist_hash.h"
 #include "test_support.h"
 
@@ -78,6 +80,59 @@ TEST(BoardStateTest, IncrementalHashMatchesFullHashAfterRandomEdits) {
         ASSERT_EQ(s.WhiteCount, U::CountOnes(s.WhitePawns));
         ASSERT_EQ(s.BlackCount, U::CountOnes(s.BlackPawns));
     }
+}
+
+// The position after a move, built the slow way: Set and Clear with their presence tests, and
+// the en-passant record and side to move as the move leaves them.
+BoardState StepByStep(const BoardState& before, const Move& move) {
+    BoardState s = before;
+    s.EP.OnMove(move);
+    if (move.Type != MoveType::QUIET) {
+        s.Clear(move.GetCaptureSquare(), move.CapturedColorIsBlack());
+    }
+    s.Clear(move.From, move.IsBlack);
+    s.Set(move.To, move.IsBlack);
+    s.BlacksTurn = !move.IsBlack;
+    return s;
+}
+
+// Between them the positions hold every kind of move of both colours: single and double
+// pushes, captures off both edges, en passant toward either file, a capture that eliminates
+// and pushes onto the last rank.
+TEST(BoardStateTest, AfterAGeneratedMoveMatchesItsSetAndClearSteps) {
+    const char* const positions[] = {
+        "8/pppppppp/8/8/8/8/PPPPPPPP/8 w -",
+        "8/pp3ppp/8/8/2pPp3/8/PP3PPP/8 b d3",
+        "8/pp4pp/8/2pPp3/8/8/PP4PP/8 w c6",
+        "8/ppp2ppp/8/3pP3/8/8/PPP2PPP/8 w d6",
+        "8/p6p/1P4P1/8/8/1p4p1/P6P/8 b -",
+        "8/2P4p/8/1p6/6P1/8/P4p2/8 w -",
+        "8/8/8/8/8/1p6/P7/8 w -",
+        "8/8/8/3p4/4P3/8/8/8 b -",
+    };
+    int enPassant = 0;
+    int captures = 0;
+    for (const char* text : positions) {
+        const BoardState before = ParsePosition(text);
+        for (const Move& move : PawnMove::Instance(before.BlacksTurn)
+                                    .GetAllMoves(before.WhitePawns, before.BlackPawns, before.EP)) {
+            SCOPED_TRACE(std::string(text) + " " + move.ToString());
+            const BoardState expected = StepByStep(before, move);
+            const BoardState after = before.After(move);
+            EXPECT_EQ(after.WhitePawns, expected.WhitePawns);
+            EXPECT_EQ(after.BlackPawns, expected.BlackPawns);
+            EXPECT_EQ(after.WhiteCount, expected.WhiteCount);
+            EXPECT_EQ(after.BlackCount, expected.BlackCount);
+            EXPECT_EQ(after.EP, expected.EP);
+            EXPECT_EQ(after.BlacksTurn, expected.BlacksTurn);
+            EXPECT_EQ(after.Hash, expected.Hash);
+            EXPECT_EQ(after.Hash, ZobristHash::Hash(after));
+            enPassant += move.Type == MoveType::ENPASSANT ? 1 : 0;
+            captures += move.Type == MoveType::CAPTURE ? 1 : 0;
+        }
+    }
+    EXPECT_GT(enPassant, 0);
+    EXPECT_GT(captures, 0);
 }
 
 TEST(BoardStateTest, EqualityIgnoresSideToMoveAndComparesEnPassant) {

@@ -152,6 +152,32 @@ TEST(EngineTest, GameOverTestsInOrder) {
     }
 }
 
+// The short test perft runs above the leaves: it must say "goes on" exactly where GameOver
+// does, and write no verdict.
+TEST(EngineTest, GameGoesOnAgreesWithGameOver) {
+    const BoardState positions[] = {
+        BoardState(),
+        BoardState(Squares({"e2"}), 0),
+        BoardState(Squares({"h8"}), Squares({"a7"}), true),
+        ParsePosition("8/8/7p/p7/P7/8/8/8 w -"),
+        ParsePosition("8/8/7p/p7/P7/8/8/8 b -"),
+        ParsePosition("8/8/8/p7/P7/8/8/8 w -"),
+        BoardState(Squares({"c2", "d4"}), Squares({"c3", "d5"}), EnPassant(Sq("d3")), true),
+        BoardState(Squares({"c2", "d4"}), Squares({"c3", "d5"}), EnPassant(Sq("d3")), false),
+        ParsePosition("8/ppp2ppp/8/3pP3/8/8/PPP2PPP/8 w d6"),
+    };
+    for (const BoardState& position : positions) {
+        SCOPED_TRACE(FormatPosition(position));
+        Engine engine;
+        engine.SetBoard(position);
+        engine.winMethod = WM::LAST_RANK_REACHED;
+        EXPECT_EQ(Engine::GameGoesOn(position), engine.GameOver() == Engine::RESULT_GAME_NOT_OVER);
+        WM method = WM::LAST_RANK_REACHED;
+        EXPECT_EQ(Engine::Outcome(position, method), engine.GameOver());
+        EXPECT_EQ(method, engine.winMethod);
+    }
+}
+
 TEST(EngineTest, DrawKeepsThePreviousWinMethod) {
     for (const BoardState& drawn :
          {ParsePosition("8/8/8/p7/P7/8/8/8 w -"),

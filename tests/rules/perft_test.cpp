@@ -190,6 +190,22 @@ TEST(PerftTest, AFinishedGameIsNotExpanded) {
     EXPECT_EQ(here.outcomes[static_cast<std::size_t>(PerftOutcome::WHITE_ELIMINATION)], 1U);
 }
 
+// The engine-free entry point counts what the engine's perft counts, finished games included.
+TEST(PerftTest, CountFromAPositionMatchesTheEnginesCount) {
+    std::vector<BoardState> positions{BoardState(BitBoardUtils::SecondRank, 0)};
+    for (const PerftCase& c : kCases) {
+        positions.push_back(ParsePosition(c.position));
+    }
+    for (const BoardState& position : positions) {
+        Engine engine;
+        engine.SetBoard(position);
+        for (int depth = 0; depth <= 3; ++depth) {
+            SCOPED_TRACE(FormatPosition(position) + " depth " + std::to_string(depth));
+            EXPECT_EQ(Perft::CountFrom(position, depth), Perft(engine).Count(depth));
+        }
+    }
+}
+
 TEST(PerftTest, OutcomeNames) {
     EXPECT_EQ(ToString(PerftOutcome::WHITE_LAST_RANK), "white-last-rank");
     EXPECT_EQ(ToString(PerftOutcome::NOT_OVER), "not-over");
