@@ -8,6 +8,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ai/expert/expert_evaluator.h"
 #include "ai/expert/expert_score.h"
@@ -143,9 +144,18 @@ TEST(ExpertSearchTest, AStopRequestedBeforeTheSearchStillCounts) {
     ExpertSearch search(1);
     std::stop_source stop;
     stop.request_stop();
-    const SearchResult result =
-        search.Search(ExpertPosition(), SearchLimits{}, {}, stop.get_token());
-    EXPECT_FALSE(result.best.IsNone());  // the first iteration always finishes
+    std::vector<SearchIteration> heard;
+    const SearchResult result = search.Search(
+        ExpertPosition(), SearchLimits{}, [&](const SearchIteration& it) { heard.push_back(it); },
+        stop.get_token());
+    // The first iteration always finishes: a move, and a score that every root move was
+    // searched for (a cut-short one came out as a proven loss).
+    EXPECT_FALSE(result.best.IsNone());
+    EXPECT_EQ(result.depth, 1);
+    EXPECT_FALSE(expert_score::IsProven(result.score)) << result.score;
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard[0].score, result.score);
+    EXPECT_GT(heard[0].nodes, 16U);  // each of the 16 root moves and the root itself
 }
 
 TEST(ExpertSearchTest, AFinishedGameHasNoMove) {

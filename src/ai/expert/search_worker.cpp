@@ -69,12 +69,20 @@ void SearchWorker::CountNode() {
     }
 }
 
-bool SearchWorker::ShouldStop() {
-    // The first iteration always finishes, so that there is a move to play.
+bool SearchWorker::Stopped() const {
+    // The main search's first iteration always finishes, so that there is a move to play and
+    // a score that every root move was searched for.
     if (isMain_ && rootDepth_ <= 1) {
         return false;
     }
-    if (shared_.stop.load(std::memory_order_relaxed)) {
+    return shared_.stop.load(std::memory_order_relaxed);
+}
+
+bool SearchWorker::ShouldStop() {
+    if (isMain_ && rootDepth_ <= 1) {
+        return false;
+    }
+    if (Stopped()) {
         return true;
     }
     if (!isMain_) {
@@ -248,7 +256,7 @@ int SearchWorker::Quiesce(const ExpertPosition& pos, int alpha, int beta, int pl
         PickNext(list, keys, i);
         const int score =
             -Quiesce(pos.After(list.moves[static_cast<std::size_t>(i)]), -beta, -alpha, ply + 1);
-        if (shared_.stop.load(std::memory_order_relaxed)) {
+        if (Stopped()) {
             return 0;
         }
         if (score > best) {
@@ -343,7 +351,7 @@ int SearchWorker::Search(const ExpertPosition& pos, int alpha, int beta, int dep
                 score = -Search(child, -beta, -alpha, newDepth, ply + 1, true);
             }
         }
-        if (shared_.stop.load(std::memory_order_relaxed)) {
+        if (Stopped()) {
             return 0;  // a cut-short result is neither used nor stored
         }
         if (score > best) {
@@ -387,7 +395,7 @@ int SearchWorker::SearchRoot(int depth, int alpha, int beta) {
                 score = -Search(child, -beta, -alpha, newDepth, 1, true);
             }
         }
-        if (ShouldStop() || shared_.stop.load(std::memory_order_relaxed)) {
+        if (ShouldStop()) {
             break;
         }
         best = std::max(best, score);
@@ -414,7 +422,7 @@ int SearchWorker::Deepen(int depth, int previous) {
     int beta = std::min(previous + delta, S::kInfinity);
     for (;;) {
         const int score = SearchRoot(depth, alpha, beta);
-        if (shared_.stop.load(std::memory_order_relaxed)) {
+        if (Stopped()) {
             return score;
         }
         if (score > alpha && score < beta) {

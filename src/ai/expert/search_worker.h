@@ -68,6 +68,9 @@ class SearchWorker {
                      const ExpertMoveList& tried, int triedCount);
     void UpdatePv(int ply, ExpertMove move);
     void CountNode();
+    // Whether a stop was asked for that this part of the search must heed.
+    [[nodiscard]] bool Stopped() const;
+    // Stopped, or a budget spent (which then stops the other workers too).
     [[nodiscard]] bool ShouldStop();
     [[nodiscard]] int Deepen(int depth, int previous);
     [[nodiscard]] SearchIteration Iteration(int depth, int score) const;
