@@ -14,7 +14,7 @@ using U = BitBoardUtils;
 using RankTable = std::array<int, 9>;  // by rank counted from the side's own first rank
 
 constexpr int kPawn = 100;
-constexpr RankTable kAdvance = {0, 0, 0, 4, 10, 20, 35, 0, 0};
+constexpr RankTable kAdvance = {0, 0, 0, 8, 20, 40, 70, 0, 0};
 constexpr RankTable kPassed = {0, 0, 20, 30, 50, 90, 160, 0, 0};
 constexpr RankTable kRunner = {0, 0, 120, 140, 170, 220, 300, 0, 0};
 constexpr int kDoubled = 12;
@@ -58,6 +58,15 @@ Bitboard Span(int square, bool frontOnly) {
     }
 }
 
+// A pawn with no enemy pawn ahead on its file, guarded on the files beside it by no more enemy
+// pawns than it has friends there to trade them off: it can be made a passed pawn by force.
+template <typename Side>
+bool IsCandidate(int square, Bitboard own, Bitboard other) {
+    const Bitboard sentryZone = Span<Side>(square, false) & ~Span<Side>(square, true);
+    const Bitboard helperZone = NeighbourFiles(square % 8) & ~sentryZone;
+    return U::CountOnes(own & helperZone) >= U::CountOnes(other & sentryZone);
+}
+
 template <typename Side>
 int PawnTerms(int square, Bitboard own, Bitboard other, Bitboard defended) {
     const Bitboard all = own | other;
@@ -69,6 +78,8 @@ int PawnTerms(int square, Bitboard own, Bitboard other, Bitboard defended) {
     } else if ((span & other) == 0) {
         const bool pathClear = (Span<Side>(square, true) & all) == 0;
         score += kPassed[rank] + (pathClear ? kPassed[rank] / 2 : 0);
+    } else if ((Span<Side>(square, true) & other) == 0 && IsCandidate<Side>(square, own, other)) {
+        score += kPassed[rank] * 3 / 5;
     }
     const int file = square % 8;
     if ((own & NeighbourFiles(file)) == 0) {
