@@ -1,12 +1,19 @@
 // Speed of the expert search, single-threaded: nodes per second at a fixed depth from a few
 // positions of different kinds, and the effective branching factor of each iteration (nodes of
-// depth d over nodes of depth d - 1), reported as counters.
+// depth d over nodes of depth d - 1), reported as counters. StopLatency: how long a running
+// search, unlimited, takes to return after a stop request (median and worst of the runs, with 1 and 4
+// threads).
 //
 //   build/release/bench/expert/expert_bench
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ai/expert/expert_search.h"
@@ -47,6 +54,47 @@ void SearchToDepth(benchmark::State& state) {
     }
 }
 BENCHMARK(SearchToDepth)->ArgsProduct({{0, 1, 2, 3}, {8, 10, 12}})->Unit(benchmark::kMillisecond);
+
+void StopLatency(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int threads = static_cast<int>(state.range(0));
+    std::vector<double> latencies;
+    int run = 0;
+    for (auto _ : state) {
+        ExpertSearch search(16);
+        search.SetThreads(threads);
+        // The start and the first middlegame: neither is solved within the wait (the others
+        // are), so the stop is what ends each search.
+        const ExpertPosition root(ParsePosition(kPositions[run % 2]));
+        std::stop_source stop;  // unlike Stop(), heard even if asked before the search began
+        auto running = std::async(std::launch::async, [&] {
+            const SearchResult result = search.Search(root, SearchLimits{}, {}, stop.get_token());
+            return std::make_pair(Clock::now(), result.best);
+        });
+        // Stop at different points of an iteration: 5 to 45 ms into the search.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 10 * (run % 5)));
+        const Clock::time_point asked = Clock::now();
+        stop.request_stop();
+        const auto [returned, best] = running.get();
+        benchmark::DoNotOptimize(best);
+        const double ms = std::chrono::duration<double, std::milli>(returned - asked).count();
+        if (ms < 0) {
+            state.SkipWithError("the search ended before the stop");
+            break;
+        }
+        latencies.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+        ++run;
+    }
+    if (latencies.empty()) {
+        return;
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies[latencies.size() / 2];
+    state.counters["worst_ms"] = latencies.back();
+}
+BENCHMARK(StopLatency)->Arg(1)->Arg(4)->Iterations(50)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvane
