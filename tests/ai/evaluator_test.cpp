@@ -191,16 +191,16 @@ int RisingPenalty(int file) {
     return file + 1;
 }
 
+// A stacked-pawn penalty of its own: the evaluator's general path, asked file by file.
+struct Rising final : Evaluator {
+    using Evaluator::Evaluator;
+    [[nodiscard]] Difficulty Difficulty_() const override { return Difficulty::DIFFICULTY_HARD; }
+    [[nodiscard]] int GetStackedPawnPenalty(int file) const override {
+        return RisingPenalty(file);
+    }
+};
+
 TEST(EvaluatorTest, WholeBitboardScoreEqualsThePlainStepsOnRandomPositions) {
-    struct Rising final : Evaluator {
-        using Evaluator::Evaluator;
-        [[nodiscard]] Difficulty Difficulty_() const override {
-            return Difficulty::DIFFICULTY_HARD;
-        }
-        [[nodiscard]] int GetStackedPawnPenalty(int file) const override {
-            return RisingPenalty(file);
-        }
-    };
     std::mt19937_64 random(31);
     Engine engine;
     EvaluatorMed stock(engine);
@@ -293,15 +293,6 @@ TEST(EvaluatorTest, StockPawnTermsEqualThePlainStepsOnAnyPawnSets) {
 // finds by asking the engine, for won, drawn and open positions alike, and an evaluator that
 // overrides Score must still be heard.
 TEST(EvaluatorTest, ScoreWithResultEqualsScoreInEveryOutcome) {
-    struct Rising final : Evaluator {
-        using Evaluator::Evaluator;
-        [[nodiscard]] Difficulty Difficulty_() const override {
-            return Difficulty::DIFFICULTY_HARD;
-        }
-        [[nodiscard]] int GetStackedPawnPenalty(int file) const override {
-            return RisingPenalty(file);
-        }
-    };
     struct Constant final : Evaluator {
         using Evaluator::Evaluator;
         [[nodiscard]] Difficulty Difficulty_() const override {

@@ -119,13 +119,7 @@ TEST(BoardStateTest, AfterAGeneratedMoveMatchesItsSetAndClearSteps) {
             SCOPED_TRACE(std::string(text) + " " + move.ToString());
             const BoardState expected = StepByStep(before, move);
             const BoardState after = before.After(move);
-            EXPECT_EQ(after.WhitePawns, expected.WhitePawns);
-            EXPECT_EQ(after.BlackPawns, expected.BlackPawns);
-            EXPECT_EQ(after.WhiteCount, expected.WhiteCount);
-            EXPECT_EQ(after.BlackCount, expected.BlackCount);
-            EXPECT_EQ(after.EP, expected.EP);
-            EXPECT_EQ(after.BlacksTurn, expected.BlacksTurn);
-            EXPECT_EQ(after.Hash, expected.Hash);
+            ExpectSamePosition(after, expected);
             EXPECT_EQ(after.Hash, ZobristHash::Hash(after));
             enPassant += move.Type == MoveType::ENPASSANT ? 1 : 0;
             captures += move.Type == MoveType::CAPTURE ? 1 : 0;

@@ -25,16 +25,6 @@ Move Find(const Engine& engine, std::string_view from, std::string_view to) {
     throw std::invalid_argument("no such move " + std::string(from) + std::string(to));
 }
 
-void ExpectSamePosition(const BoardState& actual, const BoardState& expected) {
-    EXPECT_EQ(actual.WhitePawns, expected.WhitePawns);
-    EXPECT_EQ(actual.BlackPawns, expected.BlackPawns);
-    EXPECT_EQ(actual.WhiteCount, expected.WhiteCount);
-    EXPECT_EQ(actual.BlackCount, expected.BlackCount);
-    EXPECT_EQ(actual.Hash, expected.Hash);
-    EXPECT_EQ(actual.EP, expected.EP);
-    EXPECT_EQ(actual.BlacksTurn, expected.BlacksTurn);
-}
-
 TEST(EngineTest, NewEngineHoldsTheStartAndAnEmptyStack) {
     Engine engine;
     EXPECT_TRUE(engine.MoveStack().empty());

@@ -4,7 +4,10 @@
 #include <ostream>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "rules/bit_board_utils.h"
+#include "rules/board_state.h"
 #include "rules/move.h"
 
 namespace quorvane {
@@ -24,6 +27,17 @@ inline Bitboard Squares(std::initializer_list<std::string_view> labels) {
         mask |= BitBoardUtils::GetMask(Sq(label));
     }
     return mask;
+}
+
+// Every field, the hash and the side to move included (BoardState::Equals leaves those two out).
+inline void ExpectSamePosition(const BoardState& actual, const BoardState& expected) {
+    EXPECT_EQ(actual.WhitePawns, expected.WhitePawns);
+    EXPECT_EQ(actual.BlackPawns, expected.BlackPawns);
+    EXPECT_EQ(actual.WhiteCount, expected.WhiteCount);
+    EXPECT_EQ(actual.BlackCount, expected.BlackCount);
+    EXPECT_EQ(actual.Hash, expected.Hash);
+    EXPECT_EQ(actual.EP, expected.EP);
+    EXPECT_EQ(actual.BlacksTurn, expected.BlacksTurn);
 }
 
 }  // namespace quorvane
