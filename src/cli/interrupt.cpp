@@ -41,7 +41,12 @@ InterruptWatch::InterruptWatch(std::stop_source source)
               }
               std::this_thread::sleep_for(std::chrono::microseconds(500));
           }
-      }) {}
+      }) {
+    // Heard before the caller starts its work, not whenever the watcher is first scheduled.
+    if (Interrupt::Requested()) {
+        source.request_stop();
+    }
+}
 
 InterruptWatch::~InterruptWatch() = default;
 
