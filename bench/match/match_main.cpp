@@ -35,7 +35,6 @@
 
 #include "ai/split_mix.h"
 #include "match_seat.h"
-#include "rules/bit_board_utils.h"
 #include "rules/engine.h"
 
 namespace quorvane::match {
@@ -54,8 +53,12 @@ struct Options {
 
 using Opening = std::vector<Move>;
 
-std::string UciText(const Move& move) {
-    return BitBoardUtils::GetLabel(move.From) + BitBoardUtils::GetLabel(move.To);
+// The legal move of the side to move that `text` (long algebraic) names, if there is one.
+std::optional<Move> LegalMove(const Engine& engine, const std::string& text) {
+    const std::vector<Move> legal = engine.GetAllMoves(engine.GetBoardState().BlacksTurn);
+    const auto move = std::find_if(legal.begin(), legal.end(),
+                                   [&](const Move& m) { return UciText(m) == text; });
+    return move == legal.end() ? std::nullopt : std::optional<Move>(*move);
 }
 
 // Distinct random sequences of four moves from the start.
@@ -102,10 +105,8 @@ std::vector<Opening> ReadBook(const std::string& path) {
             if (result != Engine::RESULT_GAME_NOT_OVER) {
                 throw std::runtime_error(where + "the game is over before '" + word + "'");
             }
-            const std::vector<Move> legal = engine.GetAllMoves(engine.GetBoardState().BlacksTurn);
-            const auto move = std::find_if(legal.begin(), legal.end(),
-                                           [&](const Move& m) { return UciText(m) == word; });
-            if (move == legal.end()) {
+            const std::optional<Move> move = LegalMove(engine, word);
+            if (!move) {
                 throw std::runtime_error(where + "'" + word + "' is not a legal move here");
             }
             result = engine.MakeMove(*move);
@@ -160,10 +161,8 @@ int PlayGame(const Opening& opening, bool firstIsWhite, MatchSeat& first, MatchS
         SideTime& time = firstToMove ? local.first : local.second;
         time.ms += took.count();
         time.moves += 1;
-        const std::vector<Move> legal = referee.GetAllMoves(black);
-        const auto move = std::find_if(legal.begin(), legal.end(),
-                                       [&](const Move& m) { return UciText(m) == chosen; });
-        if (move == legal.end()) {
+        const std::optional<Move> move = LegalMove(referee, chosen);
+        if (!move) {
             local.illegal += 1;
             std::cerr << "illegal move '" << chosen << "' after";
             for (const std::string& m : played) {

@@ -26,10 +26,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     return parts;
 }
 
-std::string UciText(const Move& move) {
-    return BitBoardUtils::GetLabel(move.From) + BitBoardUtils::GetLabel(move.To);
-}
-
 // "movetime", "nodes" or "depth" with its value, as the go command takes it.
 std::string GoCommand(const Settings& settings) {
     for (const char* key : {"movetime", "nodes", "depth"}) {
@@ -145,6 +141,10 @@ class UciSeat final : public MatchSeat {
 };
 
 }  // namespace
+
+std::string UciText(const Move& move) {
+    return BitBoardUtils::GetLabel(move.From) + BitBoardUtils::GetLabel(move.To);
+}
 
 std::unique_ptr<MatchSeat> MakeSeat(const std::string& seat, const std::string& variantFile) {
     const std::vector<std::string> parts = Split(seat, ':');

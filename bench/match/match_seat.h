@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rules/board_state.h"
+#include "rules/move.h"
 
 namespace quorvane::match {
 
@@ -27,6 +28,9 @@ class MatchSeat {
     [[nodiscard]] virtual std::string ChooseMove(const std::vector<std::string>& moves,
                                                  const BoardState& position) = 0;
 };
+
+// A move in long algebraic notation ("e2e4"), as UCI engines write it.
+[[nodiscard]] std::string UciText(const Move& move);
 
 // Throws std::invalid_argument for a seat it cannot read.
 [[nodiscard]] std::unique_ptr<MatchSeat> MakeSeat(const std::string& seat,

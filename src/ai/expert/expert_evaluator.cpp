@@ -60,9 +60,9 @@ Bitboard Span(int square, bool frontOnly) {
 
 // A pawn with no enemy pawn ahead on its file, guarded on the files beside it by no more enemy
 // pawns than it has friends there to trade them off: it can be made a passed pawn by force.
-template <typename Side>
-bool IsCandidate(int square, Bitboard own, Bitboard other) {
-    const Bitboard sentryZone = Span<Side>(square, false) & ~Span<Side>(square, true);
+// span: the pawn's front and attack spans; front: the front span alone.
+bool IsCandidate(int square, Bitboard span, Bitboard front, Bitboard own, Bitboard other) {
+    const Bitboard sentryZone = span & ~front;
     const Bitboard helperZone = NeighbourFiles(square % 8) & ~sentryZone;
     return U::CountOnes(own & helperZone) >= U::CountOnes(other & sentryZone);
 }
@@ -73,12 +73,13 @@ int PawnTerms(int square, Bitboard own, Bitboard other, Bitboard defended) {
     const std::size_t rank = static_cast<std::size_t>(RelativeRank<Side>(square));
     int score = kPawn + kAdvance[rank];
     const Bitboard span = Span<Side>(square, false);
+    const Bitboard front = Span<Side>(square, true);
     if ((span & all) == 0) {
         score += kPassed[rank] + kPassed[rank] / 2 + kRunner[rank];
     } else if ((span & other) == 0) {
-        const bool pathClear = (Span<Side>(square, true) & all) == 0;
+        const bool pathClear = (front & all) == 0;
         score += kPassed[rank] + (pathClear ? kPassed[rank] / 2 : 0);
-    } else if ((Span<Side>(square, true) & other) == 0 && IsCandidate<Side>(square, own, other)) {
+    } else if ((front & other) == 0 && IsCandidate(square, span, front, own, other)) {
         score += kPassed[rank] * 3 / 5;
     }
     const int file = square % 8;

@@ -79,13 +79,11 @@ bool SearchWorker::Stopped() const {
 }
 
 bool SearchWorker::ShouldStop() {
-    if (isMain_ && rootDepth_ <= 1) {
-        return false;
-    }
     if (Stopped()) {
         return true;
     }
-    if (!isMain_) {
+    // Only the main worker spends the budget, and not before its first iteration is done.
+    if (!isMain_ || rootDepth_ <= 1) {
         return false;
     }
     const SearchLimits& limits = shared_.limits;
