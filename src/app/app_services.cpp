@@ -50,6 +50,7 @@ AppServices::AppServices(Parts parts)
     achievements_->SetSoundPlayer(achievementSound_.get());
     achievements_->SetTracker(tracker_.get());
     stats_ = std::make_unique<Stats>(*settings_, *achievements_);
+    onlineStats_ = std::make_unique<OnlineStats>(*settings_);
     wizard_ = std::make_unique<NewWizard>(*settings_);
     wizard_->Start();
     reachability_ =
@@ -81,6 +82,7 @@ AppServices::~AppServices() {
     legal_.reset();
     consent_.reset();
     reachability_.reset();
+    onlineStats_.reset();
     stats_.reset();
     achievements_.reset();
     achievementSound_.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // The one owner of what the whole run shares: the settings store, the clock, the main-thread
 // queue, the frame loop, the analytics service, the tracker, the
-// achievement registry (with its sound player), the statistics, the network reachability, the
+// achievement registry (with its sound player), the statistics (against the computer, and the
+// online games' own), the network reachability, the
 // consent package and LegalCrap, the advertising package and Ads. They are created in that
 // order (each may use the ones before it) and destroyed in reverse, so the tracker flushes
 // while the service still stands and nothing outlives what it uses. The window and the pages
@@ -20,6 +21,7 @@
 #include "platform/settings_store.h"
 #include "platform/sound_player.h"
 #include "progress/achievement_manager.h"
+#include "progress/online_stats.h"
 #include "progress/stats.h"
 #include "services/ads.h"
 #include "services/legal_crap.h"
@@ -61,6 +63,7 @@ class AppServices {
     [[nodiscard]] Tracker& tracker() { return *tracker_; }
     [[nodiscard]] AchievementManager& achievements() { return *achievements_; }
     [[nodiscard]] Stats& stats() { return *stats_; }
+    [[nodiscard]] OnlineStats& onlineStats() { return *onlineStats_; }
     [[nodiscard]] ConsentPackage& consent() { return *consent_; }
     [[nodiscard]] LegalCrap& legal() { return *legal_; }
     [[nodiscard]] HouseAds& houseAds() { return *houseAds_; }
@@ -80,6 +83,7 @@ class AppServices {
     std::unique_ptr<SoundPlayer> achievementSound_;
     std::unique_ptr<AchievementManager> achievements_;
     std::unique_ptr<Stats> stats_;
+    std::unique_ptr<OnlineStats> onlineStats_;
     std::unique_ptr<Reachability> reachability_;
     std::unique_ptr<ConsentPackage> consent_;
     std::unique_ptr<LegalCrap> legal_;

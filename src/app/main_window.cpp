@@ -175,12 +175,17 @@ void MainWindow::BuildControllers() {
     connect(tools, &GamePageTools::stateTextChanged, this,
             [this](const QString& state) { setWindowTitle(WindowTitle(state)); });
     Stats& stats = services_.stats();
+    OnlineStats& online = services_.onlineStats();
     new StatisticsPageController(
         page("StatisticsPage"),
         [&stats](const QString& key) { return stats.Counter(key.toStdString()); },
         [&stats] {
             return StatisticsTotals{stats.GamesCompleted(), stats.GamesWon(), stats.GamesLost(),
                                     stats.GamesDrawn()};
+        },
+        [&online] {
+            return StatisticsTotals{online.finished(), online.won(), online.lost(),
+                                    online.drawn()};
         });
 
     AchievementsPageController* achievements = achievementsPage_;

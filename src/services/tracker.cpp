@@ -40,6 +40,11 @@ void Tracker::OnGameFinished(int result, int numMoves) {
     Log("GameFinished", AnalyticsParameters{{"Result", result}, {"Moves", numMoves}});
 }
 
+void Tracker::OnOnlineGameFinished(int result, const QString& method, int moves) {
+    Log("OnlineGameFinished",
+        AnalyticsParameters{{"Result", result}, {"Method", method}, {"Moves", moves}});
+}
+
 void Tracker::OnResumed() {
     Log("GameResumed");
 }

@@ -34,6 +34,10 @@ class Tracker {
     void OnNewGame(bool isBlack, Difficulty difficulty);
     // `result` is the board's result code (1 White won, -1 Black won, 2 drawn).
     void OnGameFinished(int result, int numMoves);
+    // A game against a person: `result` as above, `method` how it ended ("elimination",
+    // "last_rank", "no_moves", "neither_can_move", "resignation", "agreement", "time",
+    // "abandonment"), `moves` the number of moves played.
+    void OnOnlineGameFinished(int result, const QString& method, int moves);
     void OnResumed();
     void OnIntroShown(Feature feature);
     void OnAchievementUnlocked(const QString& ach);

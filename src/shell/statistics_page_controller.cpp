@@ -35,11 +35,12 @@ void FitTable(QTableWidget& table) {
 }  // namespace
 
 StatisticsPageController::StatisticsPageController(QWidget& page, CounterLookup counter,
-                                                   TotalsLookup totals)
+                                                   TotalsLookup totals, TotalsLookup online)
     : QObject(&page),
       page_(page),
       counter_(std::move(counter)),
       totals_(std::move(totals)),
+      online_(std::move(online)),
       difficultyTable_(FindByName<QTableWidget>(page, "DifficultyTable")),
       methodTable_(FindByName<QTableWidget>(page, "MethodTable")),
       totalsText_(FindByName<QLabel>(page, "Totals")) {
@@ -47,6 +48,10 @@ StatisticsPageController::StatisticsPageController(QWidget& page, CounterLookup 
     page.installEventFilter(this);
     FitTable(difficultyTable_);
     FitTable(methodTable_);
+    if (online_) {
+        onlineTable_ = &FindByName<QTableWidget>(page, "OnlineTable");
+        FitTable(*onlineTable_);
+    }
 }
 
 bool StatisticsPageController::eventFilter(QObject* watched, QEvent* event) {
@@ -66,6 +71,7 @@ QString StatisticsPageController::WinRate(int won, int finished) {
 void StatisticsPageController::Refresh() {
     FillDifficulties();
     FillMethods();
+    FillOnline();
     const StatisticsTotals totals = totals_();
     totalsText_.setText(QString("Games finished: %1    won: %2    lost: %3    drawn: %4")
                             .arg(totals.completed)
@@ -98,6 +104,18 @@ void StatisticsPageController::FillMethods() {
         SetCell(methodTable_, row, 0, QString::number(counter_("stats_won_" + method)));
         SetCell(methodTable_, row, 1, QString::number(counter_("stats_lost_" + method)));
     }
+}
+
+void StatisticsPageController::FillOnline() {
+    if (onlineTable_ == nullptr) {
+        return;
+    }
+    const StatisticsTotals online = online_();
+    const int counts[4] = {online.completed, online.won, online.lost, online.drawn};
+    for (int column = 0; column < 4; ++column) {
+        SetCell(*onlineTable_, 0, column, QString::number(counts[column]));
+    }
+    SetCell(*onlineTable_, 0, 4, WinRate(online.won, online.completed));
 }
 
 }  // namespace quorvane

@@ -1,9 +1,11 @@
 #pragma once
 // The statistics page: the counters per difficulty (finished, won, lost, drawn, win rate) in
 // "DifficultyTable", the win methods (won and lost by each) in "MethodTable", and the totals
-// in "Totals". The figures are read afresh each time the page is shown, from the counter
-// look-up and the totals it is given. Throws SceneLookupError at construction when an element
-// is missing. The page owns the controller. Main thread only.
+// in "Totals", and, when it is given the online record, the games against people in
+// "OnlineTable" (one row, the columns of the difficulty table). The figures are read afresh
+// each time the page is shown, from the look-ups it is given. Throws SceneLookupError at
+// construction when an element it needs is missing. The page owns the controller. Main thread
+// only.
 
 #include <QObject>
 #include <QString>
@@ -30,7 +32,9 @@ class StatisticsPageController : public QObject {
     using CounterLookup = std::function<int(const QString& key)>;
     using TotalsLookup = std::function<StatisticsTotals()>;
 
-    StatisticsPageController(QWidget& page, CounterLookup counter, TotalsLookup totals);
+    // `online` may be empty: the page then shows no online record.
+    StatisticsPageController(QWidget& page, CounterLookup counter, TotalsLookup totals,
+                             TotalsLookup online = {});
 
     void Refresh();
 
@@ -43,13 +47,16 @@ class StatisticsPageController : public QObject {
   private:
     void FillDifficulties();
     void FillMethods();
+    void FillOnline();
 
     QWidget& page_;
     CounterLookup counter_;
     TotalsLookup totals_;
+    TotalsLookup online_;
     QTableWidget& difficultyTable_;
     QTableWidget& methodTable_;
     QLabel& totalsText_;
+    QTableWidget* onlineTable_ = nullptr;
 };
 
 }  // namespace quorvane
