@@ -4,16 +4,30 @@
 //
 // Requests return whether they were sent; each outcome arrives later as exactly one signal,
 // on the main thread (everything here lives and runs there). Nothing of a room's state is
-// synchronised; the room only reports its player count and maximum. Error codes are the
-// server's, or CLIENT_NETWORK_ERROR / CLIENT_INVALID_ANSWER for failures of the exchange.
+// synchronised; the room reports its player count and maximum, and every other room message
+// is handed on as RoomMessage. Error codes are the server's, or CLIENT_NETWORK_ERROR /
+// CLIENT_INVALID_ANSWER for failures of the exchange.
+//
+// A room whose socket breaks without our consent is kept: RoomConnectionLost, then the client
+// reconnects to its seat by itself with a short back-off (RoomReconnected) until the seat's
+// time to live is over. It gives up (LeftRoom) when the server says the seat or room is gone,
+// when nothing listens on the server's port, or when the time is over; Disconnected follows
+// when the lobby connection is gone too. Losing only the lobby keeps the room; Disconnected
+// then waits until the room is over.
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <variant>
 
 #include "platform/multiplayer/disconnect_cause.h"
@@ -51,6 +65,11 @@ class MultiplayerClient : public QObject {
     bool JoinRoom(const QString& roomName);
     // Refused too when the options ask for what the server does not offer, or lack "c".
     bool CreateRoom(const QString& roomName, const RoomOptions& options);
+    // Back to a seat held before ("roomId:token", as ReconnectionToken() gave it), e.g. by an
+    // application that was stopped and started again; needs no lobby connection. Outcome
+    // JoinedRoom or JoinRoomFailed. Refused when in or on the way into a room, or when the
+    // token is not of that form.
+    bool RejoinRoom(const QString& reconnectionToken);
 
     // Kept for the next room and sent to the current one.
     void SetLocalPlayerProperties(const QVariantMap& properties);
@@ -60,7 +79,15 @@ class MultiplayerClient : public QObject {
     // there is no room to leave.
     bool LeaveRoom(bool becomeInactive);
 
-    [[nodiscard]] bool InRoom() const { return roomState_ == RoomState::IN_ROOM; }
+    // True from the join until the room is left, also while reconnecting.
+    [[nodiscard]] bool InRoom() const {
+        return roomState_ == RoomState::IN_ROOM || roomState_ == RoomState::RECONNECTING;
+    }
+    [[nodiscard]] bool IsReconnecting() const { return roomState_ == RoomState::RECONNECTING; }
+    // "roomId:token" of the current seat, empty without one. It changes on every reconnection.
+    [[nodiscard]] QString ReconnectionToken() const;
+    // False (nothing sent) unless in a room whose socket is joined.
+    bool SendRoomMessage(const QString& type, const QVariantMap& payload);
     [[nodiscard]] const QString& RoomName() const { return roomName_; }
     [[nodiscard]] int PlayerCount() const { return playerCount_; }
     [[nodiscard]] int MaxPlayers() const { return maxPlayers_; }
@@ -75,11 +102,17 @@ class MultiplayerClient : public QObject {
     void JoinRandomFailed(qint64 code, const QString& message);
     void LeftRoom();
     void PlayersChanged(int count, int maxPlayers);
+    // Every room message but "players", in the order the room sent them.
+    void RoomMessage(const QString& type, const QVariant& payload);
+    // The seat's token after each join confirmation, the first and every reconnection.
+    void ReconnectionTokenChanged(const QString& reconnectionToken);
+    void RoomConnectionLost();
+    void RoomReconnected();
 
   private:
     enum class State { DISCONNECTED, CONNECTING, CONNECTED };
-    enum class RoomState { NONE, REQUESTED, IN_ROOM };
-    enum class RoomRequest { CREATE, JOIN, JOIN_RANDOM };
+    enum class RoomState { NONE, REQUESTED, IN_ROOM, RECONNECTING };
+    enum class RoomRequest { CREATE, JOIN, JOIN_RANDOM, REJOIN };
     using Answer = std::variant<SeatReservation, MatchmakeError>;
 
     void PostMatchmake(const QString& method, const QString& target, const QJsonObject& options,
@@ -91,8 +124,17 @@ class MultiplayerClient : public QObject {
     bool BeginRoomRequest(RoomRequest request, const QString& roomName, const QString& method,
                           const QString& target, QJsonObject options);
     void OnRoomAnswer(const Answer& answer);
+    void OpenRoomSocket(const SeatReservation& seat);
+    void OnRoomJoined();
     void OnRoomMessage(const QString& type, const QVariant& payload);
-    void OnRoomClosed();
+    void OnRoomClosed(bool consented);
+    void PostReconnect(std::function<void(const Answer&)> onAnswer);
+    void BeginReconnecting();
+    void TryReconnect();
+    void OnReconnectAnswer(const Answer& answer);
+    void RetryReconnect();
+    void GiveUpRoom(bool serverDown);
+    void ReportLostLobbyLater();
     void FailRoomRequest(std::int64_t code, const QString& message);
     void ForgetRoom();
     void RetireRoom(bool forGood);
@@ -115,6 +157,16 @@ class MultiplayerClient : public QObject {
     RoomState roomState_ = RoomState::NONE;
     RoomRequest roomRequest_ = RoomRequest::JOIN;
     QString roomName_;
+    QString roomToken_;
+    // Why the lobby went while a room was kept; reported once the room is over.
+    std::optional<DisconnectCause> lostLobbyCause_;
+    // Room messages that came before the join counted, handed on right after it.
+    QList<std::pair<QString, QVariant>> earlyMessages_;
+
+    QTimer reconnectTimer_;
+    QDeadlineTimer reconnectDeadline_;
+    QElapsedTimer sinceRoomLost_;
+    int reconnectAttempts_ = 0;
     int playerCount_ = 0;
     int maxPlayers_ = 0;
 };

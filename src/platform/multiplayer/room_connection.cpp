@@ -66,6 +66,7 @@ void RoomConnection::OnBinaryMessage(const QByteArray& bytes) {
         case FrameKind::JOIN_ROOM:
             if (!joined_) {
                 joinTimeout_.stop();
+                reconnectionToken_ = frame.reconnectionToken;
                 socket_.sendBinaryMessage(ControlFrame(FrameKind::JOIN_ROOM));
                 joined_ = true;
                 emit Joined();

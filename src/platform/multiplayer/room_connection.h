@@ -23,6 +23,8 @@ class RoomConnection : public QObject {
     ~RoomConnection() override;
 
     [[nodiscard]] bool IsJoined() const { return joined_; }
+    // The seat's reconnection token from the join confirmation (empty before the join).
+    [[nodiscard]] const QString& ReconnectionToken() const { return reconnectionToken_; }
 
     void Send(const QByteArray& frame);
     // Ends the connection and deletes the object once the socket has closed (or after a
@@ -51,6 +53,7 @@ class RoomConnection : public QObject {
     bool finished_ = false;
     bool leaving_ = false;
     bool brokenAfterJoin_ = false;
+    QString reconnectionToken_;
 };
 
 }  // namespace quorvane::multiplayer

@@ -176,13 +176,16 @@ std::optional<QVariant> UnpackPayload(const QByteArray& bytes, qsizetype offset)
 
 RoomFrame ParseJoin(HeaderReader& reader) {
     RoomFrame frame;
-    for (int field = 0; field < 2; ++field) {
+    std::optional<QString> fields[2];
+    for (auto& field : fields) {
         const auto length = reader.Byte();
-        if (!length || !reader.Utf8(*length)) {
+        field = length ? reader.Utf8(*length) : std::nullopt;
+        if (!field) {
             return frame;
         }
     }
     frame.kind = FrameKind::JOIN_ROOM;
+    frame.reconnectionToken = *fields[0];
     return frame;
 }
 

@@ -26,6 +26,8 @@ enum class FrameKind : std::uint8_t {
 
 struct RoomFrame {
     FrameKind kind = FrameKind::INVALID;
+    // JOIN_ROOM: the seat's reconnection token (without the room id).
+    QString reconnectionToken;
     // ERROR: the server's code and message.
     std::int64_t errorCode = 0;
     QString errorMessage;

@@ -54,6 +54,9 @@ QUrl RoomSocketUrl(const QUrl& serverUrl, const SeatReservation& seat) {
                 QUrl::StrictMode);
     QUrlQuery query;
     query.addQueryItem("sessionId", Segment(seat.sessionId));
+    if (!seat.reconnectionToken.isEmpty()) {
+        query.addQueryItem("reconnectionToken", Segment(seat.reconnectionToken));
+    }
     url.setQuery(query);
     return url;
 }
@@ -75,7 +78,7 @@ std::variant<SeatReservation, MatchmakeError> ParseMatchmakeAnswer(const QByteAr
     }
     return SeatReservation{room.value("roomId").toString(), room.value("processId").toString(),
                            answer.value("sessionId").toString(),
-                           room.value("publicAddress").toString()};
+                           room.value("publicAddress").toString(), QString()};
 }
 
 }  // namespace quorvane::multiplayer

@@ -21,11 +21,15 @@ struct SeatReservation {
     QString sessionId;
     // "host:port" of the process that holds the room, when the server runs as several.
     QString publicAddress;
+    // Set by the client when the seat is one it held before: the room's socket then takes it.
+    QString reconnectionToken;
 };
 
 struct MatchmakeError {
     std::int64_t code = 0;
     QString message;
+    // Nothing listened on the server's port: the server is not running.
+    bool connectionRefused = false;
 };
 
 // Codes the client reports for failures that never reached an answer from the server.
@@ -38,7 +42,8 @@ inline constexpr std::int64_t CLIENT_INVALID_ANSWER = -2;
                                 const QString& roomTypeOrId);
 
 // The room's WebSocket endpoint for a reservation: <ws base>/<process>/<room>?sessionId=...
-// where the base is the reservation's public address when it names one.
+// (and &reconnectionToken=... for a seat held before) where the base is the reservation's
+// public address when it names one.
 [[nodiscard]] QUrl RoomSocketUrl(const QUrl& serverUrl, const SeatReservation& seat);
 
 [[nodiscard]] std::variant<SeatReservation, MatchmakeError> ParseMatchmakeAnswer(

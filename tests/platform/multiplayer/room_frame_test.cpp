@@ -19,6 +19,9 @@ TEST(RoomFrameTest, ReadsTheJoinConfirmation) {
     // JOIN_ROOM, token "ab", serializer "none"
     const RoomFrame frame = ParseRoomFrame(Bytes({10, 2, 'a', 'b', 4, 'n', 'o', 'n', 'e'}));
     EXPECT_EQ(frame.kind, FrameKind::JOIN_ROOM);
+    EXPECT_EQ(frame.reconnectionToken, "ab");
+    // A token longer than the frame is not a confirmation.
+    EXPECT_EQ(ParseRoomFrame(Bytes({10, 9, 'a', 'b'})).kind, FrameKind::INVALID);
 }
 
 TEST(RoomFrameTest, ReadsErrorCodesInTheServersLittleEndianEncoding) {

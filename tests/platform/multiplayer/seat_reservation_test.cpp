@@ -28,12 +28,15 @@ TEST(SeatReservationTest, RoomNamesAreOnePercentEncodedPathSegment) {
 }
 
 TEST(SeatReservationTest, TheRoomSocketUrlCarriesTheSession) {
-    const SeatReservation seat{"room 1", "proc", "s/1", ""};
+    const SeatReservation seat{"room 1", "proc", "s/1", "", ""};
     EXPECT_EQ(RoomSocketUrl(QUrl("http://127.0.0.1:9"), seat).toString(QUrl::FullyEncoded),
               "ws://127.0.0.1:9/proc/room%201?sessionId=s%2F1");
-    const SeatReservation elsewhere{"r", "p", "s", "127.0.0.1:4001"};
+    const SeatReservation elsewhere{"r", "p", "s", "127.0.0.1:4001", ""};
     EXPECT_EQ(RoomSocketUrl(QUrl("ws://127.0.0.1:4000"), elsewhere).toString(),
               "ws://127.0.0.1:4001/p/r?sessionId=s");
+    const SeatReservation heldBefore{"r", "p", "s", "", "tok-1"};
+    EXPECT_EQ(RoomSocketUrl(QUrl("ws://127.0.0.1:4000"), heldBefore).toString(),
+              "ws://127.0.0.1:4000/p/r?sessionId=s&reconnectionToken=tok-1");
 }
 
 TEST(SeatReservationTest, AnswersAreASeatOrAnError) {
