@@ -1,10 +1,10 @@
 'use strict';
 // Command line: node src/index.js [--port N] [--host H] [--redis URL] [--max-connections N]
+//   [--seat-grace-seconds N] [--minute-ms N]
 // Prints "Quorvane server listening on <host>:<port>" once it accepts connections.
 
-const { startServer } = require('./quorvane_server');
-
-const USAGE = 'usage: run-server [--port N] [--host H] [--redis URL] [--max-connections N]';
+const USAGE = 'usage: run-server [--port N] [--host H] [--redis URL] [--max-connections N]\n' +
+              '                  [--seat-grace-seconds N (40)] [--minute-ms N (60000)]';
 
 function parsePositive(value, name, allowZero) {
   const number = Number(value);
@@ -30,6 +30,12 @@ function parseArguments(argv) {
       options.redisUrl = value;
     } else if (flag === '--max-connections') {
       options.maxConnections = parsePositive(value, flag, false);
+    } else if (flag === '--seat-grace-seconds') {
+      // How long a dropped seat is kept for its player to come back.
+      options.seatGraceSeconds = parsePositive(value, flag, true);
+    } else if (flag === '--minute-ms') {
+      // The length of one clock minute: tests shorten it to see a flag fall.
+      options.minuteMs = parsePositive(value, flag, false);
     } else {
       throw new Error(`unknown option ${flag}`);
     }
@@ -45,6 +51,8 @@ async function main() {
     console.error(`${e.message}\n${USAGE}`);
     process.exit(2);
   }
+  // Loaded here so that a missing rules addon ends in the one clear message below.
+  const { startServer } = require('./quorvane_server');
   const server = await startServer(options);
   console.log(`Quorvane server listening on ${options.host ?? '127.0.0.1'}:${server.port}`);
   const stop = () => server.shutdown().finally(() => process.exit(0));

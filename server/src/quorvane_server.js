@@ -149,8 +149,10 @@ function freePort(host) {
 
 // Starts listening; resolves to { port, shutdown }. With Redis, rooms may live in any of the
 // processes, so each one tells clients its own address to reach its rooms directly.
+// seatGraceSeconds: how long a dropped seat is kept; minuteMs: the length of a clock minute.
 async function startServer({ port = 2567, host = '127.0.0.1', redisUrl = '',
-                             maxConnections = 2000 } = {}) {
+                             maxConnections = 2000, seatGraceSeconds = 40,
+                             minuteMs = 60000 } = {}) {
   const listenPort = port === 0 && redisUrl ? await freePort(host) : port;
   const httpServer = http.createServer();
   const transport = new WebSocketTransport({ server: httpServer, maxPayload: MAX_MESSAGE_BYTES });
@@ -160,7 +162,8 @@ async function startServer({ port = 2567, host = '127.0.0.1', redisUrl = '',
       ...makeScaleOut(redisUrl) },
     maxConnections);
   gameServer.define('lobby', LobbyRoom);
-  gameServer.define('quorvane', QuorvaneRoom).filterBy(['c', 'version']).enableRealtimeListing();
+  gameServer.define('quorvane', QuorvaneRoom.withSettings({ seatGraceSeconds, minuteMs }))
+    .filterBy(['c', 'version']).enableRealtimeListing();
   await gameServer.listen(listenPort, host);
   return {
     port: httpServer.address().port,

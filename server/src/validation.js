@@ -77,11 +77,32 @@ function checkShape(options, allowed, required) {
   return null;
 }
 
+function isWholeNumberIn(value, min, max) {
+  return Number.isInteger(value) && value >= min && value <= max;
+}
+
+// A time control: null (none), or whole minutes 1..180 each and whole seconds 0..60 of increment.
+function checkClock(clock) {
+  if (clock === null) {
+    return null;
+  }
+  const problem = checkShape(clock, ['minutes', 'increment'], ['minutes', 'increment']);
+  if (problem) {
+    return fail(Codes.INVALID_OPTIONS, `invalid option "clock": ${problem.message}`);
+  }
+  if (!isWholeNumberIn(clock.minutes, 1, 180) || !isWholeNumberIn(clock.increment, 0, 60)) {
+    return fail(Codes.INVALID_OPTIONS,
+                'invalid option "clock": minutes 1 to 180 and increment 0 to 60, whole numbers');
+  }
+  return null;
+}
+
 function checkCreateOptions(options) {
-  return checkShape(options, ['name', 'private', 'c', 'version', 'nick'],
+  return checkShape(options, ['name', 'private', 'c', 'version', 'nick', 'clock'],
                     ['name', 'private', 'c', 'version', 'nick']) ||
          checkRoomName(options.name) || checkBoolean(options.private, 'private') ||
-         checkBoolean(options.c, 'c') || checkVersion(options.version) || checkNick(options.nick);
+         checkBoolean(options.c, 'c') || checkVersion(options.version) || checkNick(options.nick) ||
+         ('clock' in options ? checkClock(options.clock) : null);
 }
 
 function checkJoinOptions(options) {
@@ -125,8 +146,15 @@ function checkPlayerProperties(properties) {
   return bad ? fail(Codes.INVALID_OPTIONS, 'invalid property') : null;
 }
 
+// The payload of a command without arguments: absent, null or an empty map.
+function isEmptyPayload(payload) {
+  return payload === undefined || payload === null ||
+         (isPlainObject(payload) && Object.keys(payload).length === 0);
+}
+
 module.exports = {
   Codes,
+  isEmptyPayload,
   checkRoomName,
   checkCreateOptions,
   checkJoinOptions,
