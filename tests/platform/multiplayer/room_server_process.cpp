@@ -57,6 +57,12 @@ RoomServerProcess::RoomServerProcess(const Options& options)
     if (options.maxConnections > 0) {
         arguments << "--max-connections" << QString::number(options.maxConnections);
     }
+    if (options.seatGraceSeconds > 0) {
+        arguments << "--seat-grace-seconds" << QString::number(options.seatGraceSeconds);
+    }
+    if (options.minuteMs > 0) {
+        arguments << "--minute-ms" << QString::number(options.minuteMs);
+    }
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->start(QStandardPaths::findExecutable("node"), arguments);
     process_->waitForStarted(5000);

@@ -18,6 +18,9 @@ class RoomServerProcess {
         QString redisUrl;
         int maxConnections = 0;  // 0: the server's default
         int port = 0;            // 0: any free port
+        // 0: the server's default (40 s, and a clock minute of 60000 ms).
+        int seatGraceSeconds = 0;
+        int minuteMs = 0;
     };
 
     RoomServerProcess() : RoomServerProcess(Options{}) {}
@@ -31,6 +34,7 @@ class RoomServerProcess {
     [[nodiscard]] QUrl Url() const;
     // What the server wrote, for failure messages.
     [[nodiscard]] QString Output() const { return output_; }
+    [[nodiscard]] qint64 Pid() const { return process_->processId(); }
 
     // SIGTERM: the server closes its connections on purpose.
     void Stop();
