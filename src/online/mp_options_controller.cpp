@@ -1,6 +1,7 @@
 #include "online/mp_options_controller.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,19 @@ void LogError(const QString& text) {
     log::Error(text.toStdString());
 }
 
+struct ClockOption {
+    const char* toggle;
+    int minutes;
+    int incrementSeconds;
+};
+
+// "No clock" is the fourth toggle, the one none of these name.
+constexpr ClockOption kClockOptions[] = {
+    {"Clock3Plus2", 3, 2},
+    {"Clock5Plus3", 5, 3},
+    {"Clock10Plus5", 10, 5},
+};
+
 }  // namespace
 
 MPOptionsController::MPOptionsController(multiplayer::MultiplayerClient& service, FrameLoop& loop,
@@ -85,7 +99,11 @@ void MPOptionsController::GetComponents() {
     find(isAny, "ColorChoice/Any");
     find(gameNameText, "GameName/Text");
     find(userNameText, "UserName/Text");
+    find(clockChoice, "ClockChoice");
     btnStartText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The clock choice follows the colour choice wherever the page shows or hides that.
+    clockChoice->setHidden(colorChoice->isHidden());
+    colorChoice->installEventFilter(this);
     statusAnimation_ = std::make_unique<ConnectingAnimation>(*status, loop_);
 }
 
@@ -127,6 +145,23 @@ void MPOptionsController::Start() {
     }
     started_ = true;
     Connect();
+}
+
+bool MPOptionsController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == colorChoice &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        clockChoice->setHidden(colorChoice->isHidden());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::optional<multiplayer::TimeControl> MPOptionsController::ChosenClock() const {
+    for (const ClockOption& option : kClockOptions) {
+        if (FindByPath<QRadioButton>(*clockChoice, option.toggle).isChecked()) {
+            return multiplayer::TimeControl{option.minutes, option.incrementSeconds};
+        }
+    }
+    return std::nullopt;
 }
 
 bool MPOptionsController::IsStatusAnimating() const {
@@ -210,6 +245,7 @@ void MPOptionsController::CreateRoom(bool visible, const QString& failureLog) {
     options.isVisible = visible;
     options.customRoomProperties = ColorProperties();
     options.customRoomPropertiesForLobby = {KEY_COLOR};
+    options.clock = ChosenClock();
     service_.SetLocalPlayerProperties(ColorProperties());
     if (!service_.CreateRoom(args_.room, options)) {
         LogError(failureLog);

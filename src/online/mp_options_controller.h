@@ -7,10 +7,15 @@
 // The controls come from the page design (mp_options_page.ui) and are looked up by path, as
 // listed beside the fields below. The service must outlive the page; its notifications arrive
 // on the main thread, where the page lives. Connects when first shown (or on Start()).
+//
+// Beside the colour choice, and shown exactly when it is, stands the clock choice
+// ("ClockChoice": "NoClock", "Clock3Plus2", "Clock5Plus3", "Clock10Plus5"); it sets the time
+// control of every room the page creates (Create game, and the room of the random flow).
 
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "platform/frame_loop.h"
@@ -62,9 +67,12 @@ class MPOptionsController : public QWidget {
     [[nodiscard]] static QString ErrorString(multiplayer::DisconnectCause cause);
 
     [[nodiscard]] bool IsStatusAnimating() const;
+    // The clock chosen now; none for "No clock".
+    [[nodiscard]] std::optional<multiplayer::TimeControl> ChosenClock() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void GetComponents();
@@ -105,6 +113,7 @@ class MPOptionsController : public QWidget {
     QRadioButton* isAny = nullptr;         // "ColorChoice/Any"
     QLineEdit* gameNameText = nullptr;     // "GameName/Text"
     QLineEdit* userNameText = nullptr;     // "UserName/Text"
+    QWidget* clockChoice = nullptr;        // "ClockChoice"
     std::unique_ptr<ConnectingAnimation> statusAnimation_;
 };
 

@@ -395,5 +395,41 @@ TEST(MPOptionsControllerNameTest, ARoomNameIsTheUserNameAndUpToFourDigits) {
     }
 }
 
+TEST_F(MPOptionsControllerTest, TheClockChoiceStandsWithTheColourAndGoesIntoTheCreatedRoom) {
+    auto creator = ReadyPage("alice");
+    for (const char* toggle :
+         {"RoomToggleGroup/Join Game", "RoomToggleGroup/Create Game", "RoomToggleGroup/Random Game"}) {
+        creator->Choose(toggle);
+        EXPECT_EQ(creator->Shown("ClockChoice"), creator->Shown("ColorChoice")) << toggle;
+    }
+    EXPECT_TRUE(creator->At<QRadioButton>("ClockChoice/NoClock").isChecked());
+    EXPECT_EQ(creator->page.ChosenClock(), std::nullopt);
+    creator->Choose("RoomToggleGroup/Create Game");
+    creator->Choose("ClockChoice/Clock3Plus2");
+    ASSERT_TRUE(creator->page.ChosenClock().has_value());
+    EXPECT_EQ(creator->page.ChosenClock()->minutes, 3);
+    EXPECT_EQ(creator->page.ChosenClock()->incrementSeconds, 2);
+    creator->Start();
+    ASSERT_TRUE(creator->WaitingInRoom());
+    EXPECT_FALSE(creator->Shown("ClockChoice"));
+
+    // The room's game starts with that clock.
+    QVariantMap start;
+    QObject::connect(&creator->client, &MultiplayerClient::RoomMessage,
+                     [&](const QString& type, const QVariant& payload) {
+                         if (type == "start") {
+                             start = payload.toMap();
+                         }
+                     });
+    auto joiner = ReadyPage("bob");
+    joiner->Choose("RoomToggleGroup/Join Game");
+    joiner->Type("GameName/Text", creator->page.args().room);
+    joiner->Start();
+    ASSERT_TRUE(WaitUntil([&] { return !start.isEmpty(); }));
+    const QVariantMap clock = start.value("clock").toMap();
+    EXPECT_EQ(clock.value("white").toLongLong(), 180000);
+    EXPECT_EQ(clock.value("increment").toLongLong(), 2000);
+}
+
 }  // namespace
 }  // namespace quorvane
