@@ -108,8 +108,12 @@ void MainWindow::BuildScene() {
     // Online play stays outside the page flow (no navigation leads there): "Play online" on the
     // title page, in the window's context menu or Ctrl+O lays the page over the current one; its
     // "Back" takes it away.
-    auto* online = new OnlinePage(multiplayer::ResolveServerUrl(services_.settings()),
-                                  services_.frameLoop(), pages_);
+    online_ = new OnlinePage(multiplayer::ResolveServerUrl(services_.settings()),
+                             OnlinePage::Services{services_.frameLoop(), services_.clock(),
+                                                  &services_.settings(), &services_.onlineStats(),
+                                                  &services_.tracker()},
+                             pages_);
+    auto* online = online_;
     online->hide();
     stack->addWidget(online, 0, 0);
     auto* playOnline = new QAction(tr("Play online"), this);
@@ -212,6 +216,13 @@ void MainWindow::showEvent(QShowEvent* event) {
         started_ = true;
         FitToScreen(*this, geometryRestored_);
         navigator_->StartAsync();
+        // Stopped during an online game, the application goes back to it while the server
+        // still holds the seat.
+        if (online_->HasSavedGame()) {
+            online_->show();
+            online_->raise();
+            (void)online_->ResumeSavedGame();
+        }
     }
 }
 

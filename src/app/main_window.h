@@ -24,6 +24,7 @@ class GameElement;
 class GameRecorder;
 class HintController;
 class Navigator;
+class OnlinePage;
 class NewWizard;
 class ResumeStore;
 class SettingsStore;
@@ -50,6 +51,8 @@ class MainWindow : public QMainWindow {
     [[nodiscard]] AchievementsPageController& achievementsPage() const {
         return *achievementsPage_;
     }
+    // The online area, laid over the pages when shown.
+    [[nodiscard]] OnlinePage& onlinePage() const { return *online_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +73,7 @@ class MainWindow : public QMainWindow {
     AchievementsPageController* achievementsPage_ = nullptr;
     GameElement* gameElement_ = nullptr;
     Navigator* navigator_ = nullptr;
+    OnlinePage* online_ = nullptr;
     std::unique_ptr<GameRecorder> recorder_;
     std::unique_ptr<HintController> hint_;
     bool started_ = false;

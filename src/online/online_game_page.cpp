@@ -128,6 +128,7 @@ void OnlineGamePage::BindGame() {
 // Also after a reconnection: everything is drawn afresh from what the game holds.
 void OnlineGamePage::OnStarted() {
     refusal_.clear();
+    connectionLost_ = false;
     DisarmResign();
     panel_->hide();
     RebuildBoard();
@@ -189,13 +190,21 @@ void OnlineGamePage::OnFinished() {
     panel_->ShowResult(ResultTextFor(game_->OutcomeForYou(), game_->reason(), OpponentNick()));
 }
 
+void OnlineGamePage::SetConnectionLost(bool lost) {
+    connectionLost_ = lost;
+    if (lost) {
+        ClearSelection();
+    }
+    ShowStatus();
+}
+
 void OnlineGamePage::OnRefused(const QString& reason) {
     refusal_ = reason;
     ShowStatus();
 }
 
 void OnlineGamePage::OnSquareClicked(const BoardEventArgs& e) {
-    if (!game_ || !game_->IsYourTurn() || e.square == nullptr) {
+    if (!game_ || !game_->IsYourTurn() || connectionLost_ || e.square == nullptr) {
         ClearSelection();
         return;
     }
@@ -330,6 +339,8 @@ void OnlineGamePage::ShowStatus() {
         text = tr("Waiting for the game to start");
     } else if (game_->phase() == Phase::OVER) {
         text = ResultTextFor(game_->OutcomeForYou(), game_->reason(), OpponentNick()).Sentence();
+    } else if (connectionLost_) {
+        text = tr("Connection lost — reconnecting …");
     } else if (!game_->OpponentConnected()) {
         text = tr("%1 lost the connection — waiting for them to come back").arg(OpponentNick());
     } else {

@@ -45,6 +45,10 @@ class OnlineGamePage : public QWidget {
     void Observe(OnlineGame* game);
     [[nodiscard]] OnlineGame* game() const { return game_; }
 
+    // While our own connection to the room is lost, the status line says so and taps do
+    // nothing; the game's next start (after the reconnection) shows the game again.
+    void SetConnectionLost(bool lost);
+
     [[nodiscard]] Board& board() const { return *board_; }
     [[nodiscard]] OnlineResultPanel& resultPanel() const { return *panel_; }
     [[nodiscard]] QString statusText() const;
@@ -95,6 +99,7 @@ class OnlineGamePage : public QWidget {
     std::optional<std::vector<Move>> targets_;
     std::optional<Move> lastMove_;
     QString refusal_;
+    bool connectionLost_ = false;
     std::optional<double> resignArmedAt_;
 };
 
