@@ -1,5 +1,6 @@
 #include "online/online_game_page.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -44,13 +45,33 @@ void SetStyleFlag(QLabel& label, const char* name, bool on) {
 
 // Clocks on paper like the move list; the running one in the board's gold, low time in red.
 constexpr const char* kPageStyle =
+    "#OnlineGamePage { background-color: #1B2A36; }"
+    "#OnlineGamePage QLabel { color: #F3E7D0; }"
+    "QLabel#OpponentCaption, QLabel#YourCaption { color: #FBE7A8; font-size: 17pt;"
+    " font-weight: bold; }"
     "QLabel#OpponentClock, QLabel#YourClock {"
     " background: #F6EEDC; color: #2E2622; border: 2px solid #A8744C; border-radius: 8px;"
     " padding: 2px 10px; font-family: 'DejaVu Sans Mono'; font-size: 16pt; font-weight: bold; }"
     "QLabel#OpponentClock[running=\"true\"], QLabel#YourClock[running=\"true\"] {"
     " background: #F2D77E; border-color: #E3B353; }"
     "QLabel#OpponentClock[low=\"true\"], QLabel#YourClock[low=\"true\"] { color: #B3261E; }"
-    "QLabel#Status { font-size: 12pt; }";
+    "QLabel#Status { font-size: 12pt; }"
+    "QPushButton#OfferDraw[accept=\"true\"] { background-color: #E3B353; }";
+
+// The board is square: a holder taller than wide would only push the captions away from it.
+class SquareHolder : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* holder = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Resize && holder->maximumHeight() != holder->width()) {
+            holder->setMaximumHeight(holder->width());
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -75,6 +96,9 @@ OnlineGamePage::OnlineGamePage(FrameLoop& loop, QWidget* parent)
     auto* holderLayout = new QVBoxLayout(&holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(board_);
+    holder.installEventFilter(new SquareHolder(&holder));
+    // What the square board leaves over goes below the controls.
+    static_cast<QBoxLayout*>(layout())->addStretch(0);
     ApplyPageLook(*board_);
     panel_ = new OnlineResultPanel(*board_);
     status_->setAccessibleName(tr("Game status"));
@@ -323,6 +347,12 @@ void OnlineGamePage::ShowControls() {
     offerDraw_->setText(text);
     offerDraw_->setAccessibleName(text);
     offerDraw_->setEnabled(!(offer && *offer == game_->you()));
+    const bool accept = offer && *offer != game_->you();
+    if (offerDraw_->property("accept").toBool() != accept) {
+        offerDraw_->setProperty("accept", accept);
+        offerDraw_->style()->unpolish(offerDraw_);
+        offerDraw_->style()->polish(offerDraw_);
+    }
 }
 
 QString OnlineGamePage::TurnText() const {

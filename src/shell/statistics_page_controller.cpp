@@ -116,6 +116,8 @@ void StatisticsPageController::FillOnline() {
         SetCell(*onlineTable_, 0, column, QString::number(counts[column]));
     }
     SetCell(*onlineTable_, 0, 4, WinRate(online.won, online.completed));
+    // Its columns line up with the difficulty table's above it.
+    onlineTable_->verticalHeader()->setFixedWidth(difficultyTable_.verticalHeader()->width());
 }
 
 }  // namespace quorvane

@@ -53,8 +53,9 @@ TEST(OnlinePageTest, StaysInTheLobbyOnlyWhileShown) {
 
 // One player's online area with its own record and settings, on the harness's time.
 struct Player {
-    Player(FrameHarness& frames, const QUrl& url)
-        : page(url, OnlinePage::Services{frames.loop, frames.clock, &settings, &stats}) {
+    Player(FrameHarness& frames, const QUrl& url, MemorySettingsStore& store)
+        : settings(store),
+          page(url, OnlinePage::Services{frames.loop, frames.clock, &settings, &stats}) {
         page.resize(560, 860);
     }
 
@@ -81,7 +82,7 @@ struct Player {
         return page.game() != nullptr ? page.game()->moves().size() : 0;
     }
 
-    MemorySettingsStore settings;
+    MemorySettingsStore& settings;
     OnlineStats stats{settings};
     OnlinePage page;
 };
@@ -117,8 +118,10 @@ struct OnlineMatchTest : ::testing::Test {
 
     FrameHarness frames;
     RoomServerProcess server;
-    Player alice{frames, server.Url()};
-    Player bob{frames, server.Url()};
+    MemorySettingsStore aliceSettings;
+    MemorySettingsStore bobSettings;
+    Player alice{frames, server.Url(), aliceSettings};
+    Player bob{frames, server.Url(), bobSettings};
 };
 
 TEST_F(OnlineMatchTest, TwoPlayersPlayAGameToTheEndByTapsAndContinueLeadsBackToTheLobby) {
@@ -164,6 +167,30 @@ TEST_F(OnlineMatchTest, TwoPlayersPlayAGameToTheEndByTapsAndContinueLeadsBackToT
     frames.Advance(0.5);
     EXPECT_TRUE(bob.page.IsShowingGame());
     EXPECT_EQ(bob.stats.finished(), 1);
+}
+
+TEST_F(OnlineMatchTest, AnApplicationStoppedMidGameGetsBackToItsSeat) {
+    Play(alice, "e2", "e4");
+    Play(bob, "d7", "d5");
+    // As a killed application would: the seat is left without a word.
+    ASSERT_TRUE(alice.page.client().LeaveRoom(true));
+    ASSERT_TRUE(WaitUntil([&] { return !bob.page.game()->OpponentConnected(); }));
+    EXPECT_EQ(bob.page.gamePage().statusText(),
+              "alice lost the connection — waiting for them to come back");
+
+    Player restarted(frames, server.Url(), aliceSettings);
+    ASSERT_TRUE(restarted.page.HasSavedGame());
+    restarted.page.show();
+    ASSERT_TRUE(restarted.page.ResumeSavedGame());
+    ASSERT_TRUE(WaitUntil([&] { return restarted.page.IsShowingGame(); }));
+    EXPECT_EQ(restarted.MovesSeen(), 2u);
+    EXPECT_TRUE(restarted.page.gamePage().board().allSquares().at(
+        BitBoardUtils::GetSquareNumber("d5"))->hasPawn());
+    EXPECT_EQ(restarted.page.gamePage().statusText(), "Your move");
+    ASSERT_TRUE(WaitUntil([&] { return bob.page.game()->OpponentConnected(); }));
+    restarted.TapSquare("e4");
+    restarted.TapSquare("d5");
+    ASSERT_TRUE(WaitUntil([&] { return bob.MovesSeen() == 3; }));
 }
 
 TEST_F(OnlineMatchTest, AServerGoneMidGameLeavesTheLobbysDisconnectionLook) {
