@@ -193,6 +193,8 @@ void OnlineGamePage::OnMoveMade(const Move& move) {
     if (board_->IsSliding()) {
         board_->FinishSlide();
     }
+    // A flash still running would mark the previous move again when it ends.
+    board_->StopPulses();
     board_->HighlightSquaresForMove(lastMove_, false, false);
     board_->MakeMove(move);
     // The opponent's move flashes, as the computer's does; the player's own is only marked.

@@ -63,12 +63,13 @@ void OnlinePage::BuildLayout() {
     lobby_->setObjectName("Lobby");
     auto* back = new QPushButton(tr("Back"), lobby_);
     back->setObjectName("Back");
+    // The lobby keeps the margins it always had; the game page reaches the edges.
     auto* lobbyLayout = new QVBoxLayout(lobby_);
-    lobbyLayout->setContentsMargins(0, 0, 0, 0);
     lobbyLayout->addWidget(controller_, 1);
     lobbyLayout->addWidget(back, 0, Qt::AlignHCenter);
     connect(back, &QPushButton::clicked, this, &OnlinePage::BackRequested);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     stack_ = new QStackedLayout;
     stack_->addWidget(lobby_);
     stack_->addWidget(gamePage_);

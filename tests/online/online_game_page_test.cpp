@@ -131,6 +131,21 @@ TEST_F(OnlineGamePageTest, TapsSelectAPawnAndSendItsMoveAndTheBoardFollowsTheSer
     EXPECT_EQ(At<MoveListView>("MoveList").item(0)->text(), "1. e2-e4 d7-d5");
 }
 
+TEST_F(OnlineGamePageTest, AQuickReplyLeavesOnlyTheLastMoveMarked) {
+    game.Receive("start", StartMessage("white", {"e2e4"}));
+    Moved("d7d5");  // the opponent's move starts to flash
+    TapSquare("e4");
+    TapSquare("d5");
+    Moved("e4d5");  // before the flash is over
+    frames.Advance(1.0);
+    EXPECT_EQ(SquareAt("d7").mark(), SquareMark::NONE);
+    EXPECT_EQ(SquareAt("d7").tint(), SquareAt("d7").defaultColor());
+    for (const char* label : {"e4", "d5"}) {
+        EXPECT_EQ(SquareAt(label).mark(), SquareMark::LAST_MOVE) << label;
+        EXPECT_NE(SquareAt(label).tint(), SquareAt(label).defaultColor()) << label;
+    }
+}
+
 TEST_F(OnlineGamePageTest, ARefusedMoveChangesNothingButTheStatusLine) {
     game.Receive("start", StartMessage("white"));
     TapSquare("e2");
