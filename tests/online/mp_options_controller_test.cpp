@@ -427,7 +427,9 @@ TEST_F(MPOptionsControllerTest, TheClockChoiceStandsWithTheColourAndGoesIntoTheC
     joiner->Start();
     ASSERT_TRUE(WaitUntil([&] { return !start.isEmpty(); }));
     const QVariantMap clock = start.value("clock").toMap();
-    EXPECT_EQ(clock.value("white").toLongLong(), 180000);
+    // White's clock runs from the start; Black's waits at its full time.
+    EXPECT_EQ(clock.value("black").toLongLong(), 180000);
+    EXPECT_GT(clock.value("white").toLongLong(), 170000);
     EXPECT_EQ(clock.value("increment").toLongLong(), 2000);
 }
 
