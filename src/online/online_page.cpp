@@ -40,6 +40,11 @@ OnlinePage::OnlinePage(const QUrl& serverUrl, const Services& services, QWidget*
     // Laid over another page, it must hide what lies beneath.
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
+    // The window's ground; the Start label sits on a light button, so it takes the buttons'
+    // dark text rather than the labels' light one.
+    setStyleSheet("#OnlinePage { background-color: #1B2A36; }"
+                  "#OnlinePage QPushButton QLabel { color: #2E2622; font-size: 12pt;"
+                  " font-weight: bold; }");
     if (settings_ != nullptr) {
         ticket_ = std::make_unique<ReconnectTicket>(*settings_);
     }
