@@ -108,11 +108,11 @@ void MainWindow::BuildScene() {
     // Online play stays outside the page flow (no navigation leads there): "Play online" on the
     // title page, in the window's context menu or Ctrl+O lays the page over the current one; its
     // "Back" takes it away.
-    online_ = new OnlinePage(multiplayer::ResolveServerUrl(services_.settings()),
-                             OnlinePage::Services{services_.frameLoop(), services_.clock(),
-                                                  &services_.settings(), &services_.onlineStats(),
-                                                  &services_.tracker()},
-                             pages_);
+    online_ = new OnlinePage(
+        multiplayer::ResolveServerUrl(services_.settings()),
+        OnlinePage::Services{services_.frameLoop(), services_.clock(), &services_.settings(),
+                             &services_.onlineStats(), &services_.tracker()},
+        pages_);
     auto* online = online_;
     online->hide();
     stack->addWidget(online, 0, 0);
@@ -188,8 +188,7 @@ void MainWindow::BuildControllers() {
                                     stats.GamesDrawn()};
         },
         [&online] {
-            return StatisticsTotals{online.finished(), online.won(), online.lost(),
-                                    online.drawn()};
+            return StatisticsTotals{online.finished(), online.won(), online.lost(), online.drawn()};
         });
 
     AchievementsPageController* achievements = achievementsPage_;

@@ -75,8 +75,7 @@ class SquareHolder : public QObject {
 
 }  // namespace
 
-OnlineGamePage::OnlineGamePage(FrameLoop& loop, QWidget* parent)
-    : QWidget(parent), loop_(loop) {
+OnlineGamePage::OnlineGamePage(FrameLoop& loop, QWidget* parent) : QWidget(parent), loop_(loop) {
     Ui::OnlineGamePage design;
     design.setupUi(this);
     setObjectName("OnlineGamePage");
@@ -380,7 +379,7 @@ void OnlineGamePage::ShowStatus() {
         const auto offer = game_->drawOfferBy();
         if (offer) {
             text += " · " + (*offer == game_->you() ? tr("you offered a draw")
-                                                     : tr("%1 offers a draw").arg(OpponentNick()));
+                                                    : tr("%1 offers a draw").arg(OpponentNick()));
         }
         if (!refusal_.isEmpty()) {
             text = tr("Refused: %1").arg(refusal_) + " · " + text;

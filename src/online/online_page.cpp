@@ -42,9 +42,10 @@ OnlinePage::OnlinePage(const QUrl& serverUrl, const Services& services, QWidget*
     setAutoFillBackground(true);
     // The window's ground; the Start label sits on a light button, so it takes the buttons'
     // dark text rather than the labels' light one.
-    setStyleSheet("#OnlinePage { background-color: #1B2A36; }"
-                  "#OnlinePage QPushButton QLabel { color: #2E2622; font-size: 12pt;"
-                  " font-weight: bold; }");
+    setStyleSheet(
+        "#OnlinePage { background-color: #1B2A36; }"
+        "#OnlinePage QPushButton QLabel { color: #2E2622; font-size: 12pt;"
+        " font-weight: bold; }");
     if (settings_ != nullptr) {
         ticket_ = std::make_unique<ReconnectTicket>(*settings_);
     }
@@ -208,7 +209,8 @@ bool OnlinePage::ResumeSavedGame() {
     if (!ticket) {
         return false;
     }
-    if (ticket->serverUrl != client_->ServerUrl() || !client_->RejoinRoom(ticket->reconnectionToken)) {
+    if (ticket->serverUrl != client_->ServerUrl() ||
+        !client_->RejoinRoom(ticket->reconnectionToken)) {
         log::Warning("OnlinePage: the saved game cannot be resumed here");
         ForgetTicket();
         return false;

@@ -104,7 +104,7 @@ class OnlinePage : public QWidget {
     OnlineGamePage* gamePage_;                // child of the page
     OnlineResultRecorder* recorder_;          // child of the page
     std::unique_ptr<ReconnectTicket> ticket_;
-    QPointer<OnlineGame> game_;               // child of the page, one per room
+    QPointer<OnlineGame> game_;  // child of the page, one per room
     QWidget* lobby_ = nullptr;
     QStackedLayout* stack_ = nullptr;
     QTimer* ticketRefresh_ = nullptr;

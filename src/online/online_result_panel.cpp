@@ -10,8 +10,7 @@
 
 namespace quorvane {
 
-OnlineResultPanel::OnlineResultPanel(QWidget& over)
-    : QFrame(&over), over_(over) {
+OnlineResultPanel::OnlineResultPanel(QWidget& over) : QFrame(&over), over_(over) {
     setObjectName("ResultPanel");
     auto* card = new QFrame(this);
     card->setObjectName("ResultCard");

@@ -53,8 +53,8 @@ struct Seat {
     }
     void TapLobby(const char* path) { ASSERT_TRUE(Tap(Lobby(path))); }
     void TapSquare(const char* label) {
-        ASSERT_TRUE(Tap(*page.gamePage().board().allSquares().at(
-            BitBoardUtils::GetSquareNumber(label))));
+        ASSERT_TRUE(
+            Tap(*page.gamePage().board().allSquares().at(BitBoardUtils::GetSquareNumber(label))));
     }
     [[nodiscard]] std::size_t Moves() const {
         return page.game() != nullptr ? page.game()->moves().size() : 0;
@@ -100,16 +100,17 @@ TEST(OnlineAreaTest, AGameWonOnlineIsCountedApartAndShownOnTheStatisticsPage) {
     EXPECT_TRUE(clock == "5:00" || clock.startsWith("4:5")) << clock.toStdString();
 
     const std::vector<std::tuple<Seat*, const char*, const char*>> plies = {
-        {&alice, "a2", "a4"}, {&bob, "h7", "h6"}, {&alice, "a4", "a5"},
-        {&bob, "h6", "h5"},   {&alice, "a5", "a6"}, {&bob, "h5", "h4"},
-        {&alice, "a6", "b7"},
+        {&alice, "a2", "a4"}, {&bob, "h7", "h6"}, {&alice, "a4", "a5"}, {&bob, "h6", "h5"},
+        {&alice, "a5", "a6"}, {&bob, "h5", "h4"}, {&alice, "a6", "b7"},
     };
     for (const auto& [seat, from, to] : plies) {
         const std::size_t before = alice.Moves();
         seat->TapSquare(from);
         seat->TapSquare(to);
-        ASSERT_TRUE(WaitUntil([&] { return alice.Moves() == before + 1 && bob.Moves() == before + 1; }))
-            << from << to;
+        ASSERT_TRUE(WaitUntil([&] {
+            return alice.Moves() == before + 1 && bob.Moves() == before + 1;
+        })) << from
+            << to;
         app.Frame(0.5);
         frames.Advance(0.5);
     }

@@ -397,8 +397,8 @@ TEST(MPOptionsControllerNameTest, ARoomNameIsTheUserNameAndUpToFourDigits) {
 
 TEST_F(MPOptionsControllerTest, TheClockChoiceStandsWithTheColourAndGoesIntoTheCreatedRoom) {
     auto creator = ReadyPage("alice");
-    for (const char* toggle :
-         {"RoomToggleGroup/Join Game", "RoomToggleGroup/Create Game", "RoomToggleGroup/Random Game"}) {
+    for (const char* toggle : {"RoomToggleGroup/Join Game", "RoomToggleGroup/Create Game",
+                               "RoomToggleGroup/Random Game"}) {
         creator->Choose(toggle);
         EXPECT_EQ(creator->Shown("ClockChoice"), creator->Shown("ColorChoice")) << toggle;
     }

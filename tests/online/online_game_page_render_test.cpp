@@ -53,7 +53,8 @@ struct Scene {
         frames.Advance(0.6);  // slides and flashes end
         QApplication::processEvents();
         const QImage image = pages.grab().toImage();
-        const QString path = QStringLiteral(QUORVANE_SCREENSHOT_DIR "/online_game_") + name + ".png";
+        const QString path =
+            QStringLiteral(QUORVANE_SCREENSHOT_DIR "/online_game_") + name + ".png";
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); y += 4) {
@@ -72,7 +73,8 @@ struct Scene {
 
 TEST(OnlineGamePageRenderTest, MidGameWithClocksAsWhite) {
     Scene scene;
-    scene.game.Receive("start", StartMessage("white", kOpening, ClockState(251000, 14200, "black")));
+    scene.game.Receive("start",
+                       StartMessage("white", kOpening, ClockState(251000, 14200, "black")));
     scene.Render("white_clocks");
 }
 

@@ -29,11 +29,16 @@ QVariantMap ClockState(qint64 white, qint64 black, const QVariant& running) {
 }
 
 QVariantMap StartMessage(const QString& you, const QStringList& moves = {},
-                         const QVariant& clock = QVariant(), const QVariant& drawOffer = QVariant()) {
+                         const QVariant& clock = QVariant(),
+                         const QVariant& drawOffer = QVariant()) {
     QVariantList list(moves.begin(), moves.end());
-    return {{"white", "alice"}, {"black", "bob"},  {"you", you},
-            {"moves", list},    {"turn", moves.size() % 2 == 0 ? "white" : "black"},
-            {"clock", clock},   {"drawOffer", drawOffer}};
+    return {{"white", "alice"},
+            {"black", "bob"},
+            {"you", you},
+            {"moves", list},
+            {"turn", moves.size() % 2 == 0 ? "white" : "black"},
+            {"clock", clock},
+            {"drawOffer", drawOffer}};
 }
 
 int SquareOf(const char* label) {
@@ -63,9 +68,9 @@ struct OnlineGamePageTest : ::testing::Test {
     QString Text(const char* name) { return At<QLabel>(name).text(); }
     void Moved(const QString& move, const QVariant& clock = QVariant()) {
         const bool whiteNext = game.moves().size() % 2 == 1;
-        game.Receive("moved",
-                     QVariantMap{{"move", move}, {"turn", whiteNext ? "white" : "black"},
-                                 {"clock", clock}});
+        game.Receive(
+            "moved",
+            QVariantMap{{"move", move}, {"turn", whiteNext ? "white" : "black"}, {"clock", clock}});
     }
     void Over(const char* result, const char* reason) {
         game.Receive("over", QVariantMap{{"result", result}, {"reason", reason}});

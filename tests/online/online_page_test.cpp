@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QPushButton>
-#include <QSignalSpy>
-
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "online/mp_options_controller.h"
@@ -102,7 +101,8 @@ struct OnlineMatchTest : ::testing::Test {
         ASSERT_TRUE(Tap(game));
         QTest::keyClicks(&game, alice.page.controller().args().room);
         bob.TapLobby("Start");
-        ASSERT_TRUE(WaitUntil([&] { return alice.page.IsShowingGame() && bob.page.IsShowingGame(); }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return alice.page.IsShowingGame() && bob.page.IsShowingGame(); }));
     }
 
     // The mover taps from and to; both sides see the move once the server announces it.
@@ -112,7 +112,8 @@ struct OnlineMatchTest : ::testing::Test {
         mover.TapSquare(to);
         ASSERT_TRUE(WaitUntil([&] {
             return alice.MovesSeen() == before + 1 && bob.MovesSeen() == before + 1;
-        })) << from << to;
+        })) << from
+            << to;
         frames.Advance(0.5);  // the slide and the flash
     }
 
@@ -184,8 +185,11 @@ TEST_F(OnlineMatchTest, AnApplicationStoppedMidGameGetsBackToItsSeat) {
     ASSERT_TRUE(restarted.page.ResumeSavedGame());
     ASSERT_TRUE(WaitUntil([&] { return restarted.page.IsShowingGame(); }));
     EXPECT_EQ(restarted.MovesSeen(), 2u);
-    EXPECT_TRUE(restarted.page.gamePage().board().allSquares().at(
-        BitBoardUtils::GetSquareNumber("d5"))->hasPawn());
+    EXPECT_TRUE(restarted.page.gamePage()
+                    .board()
+                    .allSquares()
+                    .at(BitBoardUtils::GetSquareNumber("d5"))
+                    ->hasPawn());
     EXPECT_EQ(restarted.page.gamePage().statusText(), "Your move");
     ASSERT_TRUE(WaitUntil([&] { return bob.page.game()->OpponentConnected(); }));
     restarted.TapSquare("e4");

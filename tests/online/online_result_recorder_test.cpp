@@ -9,8 +9,12 @@ namespace quorvane {
 namespace {
 
 QVariantMap StartMessage(const QString& you, const QStringList& moves) {
-    return {{"white", "alice"}, {"black", "bob"},   {"you", you},        {"moves", QVariantList(moves.begin(), moves.end())},
-            {"turn", moves.size() % 2 == 0 ? "white" : "black"},         {"clock", QVariant()},
+    return {{"white", "alice"},
+            {"black", "bob"},
+            {"you", you},
+            {"moves", QVariantList(moves.begin(), moves.end())},
+            {"turn", moves.size() % 2 == 0 ? "white" : "black"},
+            {"clock", QVariant()},
             {"drawOffer", QVariant()}};
 }
 
@@ -27,8 +31,8 @@ struct RecorderTest : ::testing::Test {
         return events;
     }
     std::unique_ptr<OnlineGame> NewGame() {
-        return std::make_unique<OnlineGame>(
-            [](const QString&, const QVariantMap&) { return true; }, test.services.clock());
+        return std::make_unique<OnlineGame>([](const QString&, const QVariantMap&) { return true; },
+                                            test.services.clock());
     }
 
     TestServices test;
@@ -89,10 +93,14 @@ TEST_F(RecorderTest, EachGameCountsWithItsResultCodeAndMethod) {
 TEST(RecorderMethodTest, EveryReasonHasTheProtocolsName) {
     using R = OnlineGame::Reason;
     const std::vector<std::pair<R, const char*>> names = {
-        {R::ELIMINATION, "elimination"},   {R::LAST_RANK, "last_rank"},
-        {R::NO_MOVES, "no_moves"},         {R::NEITHER_CAN_MOVE, "neither_can_move"},
-        {R::RESIGNATION, "resignation"},   {R::AGREEMENT, "agreement"},
-        {R::TIME, "time"},                 {R::ABANDONMENT, "abandonment"},
+        {R::ELIMINATION, "elimination"},
+        {R::LAST_RANK, "last_rank"},
+        {R::NO_MOVES, "no_moves"},
+        {R::NEITHER_CAN_MOVE, "neither_can_move"},
+        {R::RESIGNATION, "resignation"},
+        {R::AGREEMENT, "agreement"},
+        {R::TIME, "time"},
+        {R::ABANDONMENT, "abandonment"},
         {R::NONE, ""},
     };
     for (const auto& [reason, name] : names) {
