@@ -144,3 +144,21 @@ test('room sockets survive garbage, oversized frames and forged sessions', async
   await host.leave(true);
   await stillServes(server, 'aftersockets');
 });
+
+test('message types named after members of Object.prototype are unknown types', async (t) => {
+  const server = await startServerProcess();
+  t.after(() => server.stop());
+  const types = ['__proto__', 'constructor', 'toString', 'hasOwnProperty', '__no_message_handler'];
+  const lobby = await new Client(server.url).joinOrCreate('lobby');
+  const host = await new Client(server.url).create('quorvane', validCreate('protos1'));
+  const refusals = [];
+  host.onMessage('refused', (message) => refusals.push(message.reason));
+  for (const type of types) {
+    lobby.send(type, {});
+    host.send(type, {});
+  }
+  // Still answering, and the game room refused each type as unknown.
+  await stillServes(server, 'afterprotos');
+  assert.deepEqual(refusals, types.map(() => 'unknown message'));
+  await host.leave(true);
+});
