@@ -152,13 +152,19 @@ test('message types named after members of Object.prototype are unknown types', 
   const lobby = await new Client(server.url).joinOrCreate('lobby');
   const host = await new Client(server.url).create('quorvane', validCreate('protos1'));
   const refusals = [];
-  host.onMessage('refused', (message) => refusals.push(message.reason));
+  const allRefused = new Promise((resolve) => host.onMessage('refused', (message) => {
+    refusals.push(message.reason);
+    if (refusals.length === types.length) {
+      resolve();
+    }
+  }));
   for (const type of types) {
     lobby.send(type, {});
     host.send(type, {});
   }
-  // Still answering, and the game room refused each type as unknown.
-  await stillServes(server, 'afterprotos');
+  // The game room refused each type as unknown, and the server still answers.
+  await allRefused;
   assert.deepEqual(refusals, types.map(() => 'unknown message'));
+  await stillServes(server, 'afterprotos');
   await host.leave(true);
 });
