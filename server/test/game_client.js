@@ -69,8 +69,10 @@ async function startGame(url, name, { c = false, clock, creatorClient, guestClie
            ply: 0 };
 }
 
-// Plays the moves in turn from the game's ply on and waits until both seats have seen each.
+// Plays the moves in turn from the game's ply on and waits until both seats have seen each;
+// resolves to the last "moved".
 async function playMoves(game, moves) {
+  let last = null;
   for (const move of moves) {
     const mover = game.ply++ % 2 === 0 ? game.white : game.black;
     mover.send('move', { move });
@@ -79,8 +81,10 @@ async function playMoves(game, moves) {
       if (moved.move !== move) {
         throw new Error(`expected ${move}, the server moved ${JSON.stringify(moved)}`);
       }
+      last = moved;
     }
   }
+  return last;
 }
 
 module.exports = { RecordingClient, nextMessage, pendingTypes, startGame, playMoves, VERSION };
