@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "online/online_messages.h"
 #include "rules/engine.h"
 #include "rules/move.h"
 
@@ -27,7 +28,7 @@ class OnlineGame : public QObject {
     Q_OBJECT
 
   public:
-    enum class Side { WHITE, BLACK };
+    using Side = online::Colour;
     enum class Phase { WAITING, PLAYING, OVER };
     // How the game ended; the first four are the board's, the rest the players' or the clock's.
     enum class Reason {
@@ -101,7 +102,14 @@ class OnlineGame : public QObject {
     void Finished();
 
   private:
-    // Implementation's state; see online_game.cpp.
+    void Begin(const online::StartMessage& start);
+    void ApplyMoved(const online::MovedMessage& moved);
+    void ApplyOver(const online::OverMessage& over);
+    void ApplyPresence(const online::PresenceMessage& presence);
+    void ReadClock(const std::optional<online::ClockReading>& clock);
+    [[nodiscard]] bool SameGame(const online::StartMessage& start) const;
+    bool Send(const QString& type, const QVariantMap& payload = {});
+
     Sender send_;
     const Clock& clock_;
     Engine engine_;
@@ -120,6 +128,8 @@ class OnlineGame : public QObject {
     bool opponentConnected_ = true;
     Result result_ = Result::NONE;
     Reason reason_ = Reason::NONE;
+    // A move was sent and neither announced nor refused yet: nothing more is sent meanwhile.
+    bool moveInFlight_ = false;
 };
 
 }  // namespace quorvane
