@@ -2,7 +2,12 @@
 // refusals, a flag fall, a dropped connection that comes back, and the server going away.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "online/reconnect_ticket.h"
 #include "online_seat.h"
+#include "platform/sqlite_settings_store.h"
 #include "room_server_process.h"
 #include "tcp_relay.h"
 
@@ -273,6 +278,73 @@ TEST(OnlineDropTest, ASeatThatDoesNotComeBackInTimeLosesByAbandonment) {
     ASSERT_TRUE(WaitUntil([&] { return white.game.phase() == OnlineGame::Phase::OVER; }, 5000));
     EXPECT_EQ(white.game.result(), Result::WHITE_WINS);
     EXPECT_EQ(white.game.reason(), Reason::ABANDONMENT);
+}
+
+TEST(OnlineKilledClientTest, ARestartedClientRejoinsWithItsSavedTicketAndResumesExactly) {
+    RoomServerProcess server;
+    ASSERT_TRUE(server.IsRunning()) << server.Output().toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString settingsFile = dir.filePath("settings.sqlite");
+    const QStringList moves = FindGameEndingIn(BoardEnding::LAST_RANK);
+    constexpr int PLIES_BEFORE_KILL = 6;
+    ASSERT_GT(moves.size(), PLIES_BEFORE_KILL + 2);
+
+    OnlineSeat white(server.Url(), "white");
+    ASSERT_TRUE(white.Connect());
+    ASSERT_TRUE(white.CreateRoom("killed", false, multiplayer::TimeControl{5, 0}));
+    QProcess child;
+    child.start(QUORVANE_SEAT_CHILD, {server.Url().toString(), "killed", settingsFile,
+                                      moves.join(','), QString::number(PLIES_BEFORE_KILL)});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(white.WaitForStart());
+    QByteArray childOutput;
+    ASSERT_TRUE(WaitUntil([&] {
+        childOutput += child.readAllStandardOutput();
+        const int played = int(white.game.moves().size());
+        if (white.game.IsYourTurn() && played < PLIES_BEFORE_KILL) {
+            (void)white.game.RequestMove(*white.LegalMove(moves[played]));
+        }
+        return childOutput.contains("READY");
+    })) << child.readAllStandardError().toStdString();
+    child.kill();  // SIGKILL: no goodbye, no last save
+    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_TRUE(WaitUntil([&] { return !white.game.OpponentConnected(); }));
+    ASSERT_TRUE(white.game.RequestMove(*white.LegalMove(moves[PLIES_BEFORE_KILL])));
+    ASSERT_TRUE(WaitUntil([&] { return int(white.game.moves().size()) == PLIES_BEFORE_KILL + 1; }));
+
+    // The application starts again: the ticket from its settings leads back to the seat.
+    SqliteSettingsStore settings(settingsFile);
+    ReconnectTicket ticket(settings);
+    const auto offered = ticket.Offer();
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->roomId, "killed");
+    OnlineSeat black(offered->serverUrl, "black");
+    ASSERT_TRUE(black.client.RejoinRoom(offered->reconnectionToken));
+    ASSERT_TRUE(black.WaitForStart()) << "rejoined and told the whole game";
+    EXPECT_EQ(black.game.you(), Side::BLACK);
+    EXPECT_EQ(black.MoveTexts(), white.MoveTexts());
+    EXPECT_TRUE(black.game.IsYourTurn());
+    for (Side side : {Side::WHITE, Side::BLACK}) {
+        EXPECT_NEAR(double(black.game.RemainingMs(side)), double(white.game.RemainingMs(side)),
+                    300.0);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return white.game.OpponentConnected(); }));
+
+    for (int i = PLIES_BEFORE_KILL + 1; i < moves.size(); ++i) {
+        OnlineSeat& mover = i % 2 == 0 ? white : black;
+        ASSERT_TRUE(mover.game.RequestMove(*mover.LegalMove(moves[i]))) << i;
+        ASSERT_TRUE(WaitUntil([&] {
+            return int(white.game.moves().size()) > i && int(black.game.moves().size()) > i;
+        }));
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        return black.game.phase() == OnlineGame::Phase::OVER &&
+               white.game.phase() == OnlineGame::Phase::OVER;
+    }));
+    EXPECT_EQ(black.game.reason(), Reason::LAST_RANK);
+    EXPECT_EQ(white.game.reason(), Reason::LAST_RANK);
+    EXPECT_EQ(black.MoveTexts(), moves);
 }
 
 }  // namespace
