@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QTimer>
 #include <iostream>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "online_seat.h"
@@ -22,82 +20,17 @@ constexpr int MOVE_CAP = 40;
 constexpr int MAX_DELAY_MS = 5;
 constexpr int FINISH_LIMIT_MS = 45000;
 
-class LoadGame {
-  public:
-    LoadGame(const QUrl& url, int index)
-        : room_("load_game_" + QString::number(index)),
-          white_(url, "w" + QString::number(index)),
-          black_(url, "b" + QString::number(index)),
-          random_(std::uint64_t(index) * 7919 + 1) {
-        for (OnlineSeat* seat : {&white_, &black_}) {
-            QObject::connect(&seat->game, &OnlineGame::Started, [this, seat] { Turn(*seat); });
-            QObject::connect(&seat->game, &OnlineGame::MoveMade, [this, seat] { Turn(*seat); });
-            QObject::connect(&seat->game, &OnlineGame::DrawOfferChanged, [seat] {
-                if (seat->game.drawOfferBy() && *seat->game.drawOfferBy() != seat->game.you()) {
-                    (void)seat->game.AcceptDraw();
-                }
-            });
-        }
-    }
-
-    bool Connect() { return white_.client.ConnectUsingSettings() && black_.client.ConnectUsingSettings(); }
-    [[nodiscard]] bool Connected() const {
-        return white_.client.IsConnected() && black_.client.IsConnected();
-    }
-    bool Create() {
-        multiplayer::RoomOptions options;
-        options.customRoomProperties = {{"c", false}};
-        return white_.client.CreateRoom(room_, options);
-    }
-    [[nodiscard]] bool Created() const { return white_.client.InRoom(); }
-    bool Join() { return black_.client.JoinRoom(room_); }
-    [[nodiscard]] bool Over() const {
-        return white_.game.phase() == OnlineGame::Phase::OVER &&
-               black_.game.phase() == OnlineGame::Phase::OVER;
-    }
-    [[nodiscard]] const OnlineSeat& White() const { return white_; }
-    [[nodiscard]] const OnlineSeat& Black() const { return black_; }
-    [[nodiscard]] const QString& Room() const { return room_; }
-
-  private:
-    // The seat to move thinks a little, then plays at random, or offers the draw at the cap.
-    void Turn(OnlineSeat& seat) {
-        // A move that ended the game on the board is announced before the "over".
-        if (!seat.game.IsYourTurn() || !Engine::GameGoesOn(seat.game.engine().GetBoardState())) {
-            return;
-        }
-        if (seat.game.moves().size() >= std::size_t(MOVE_CAP)) {
-            (void)seat.game.OfferDraw();
-            return;
-        }
-        const int delay = std::uniform_int_distribution<int>(0, MAX_DELAY_MS)(random_);
-        const std::uint64_t pick = random_();
-        QTimer::singleShot(delay, &seat.game, [&seat, pick] {
-            const auto legal =
-                seat.game.engine().GetAllMoves(seat.game.you() == OnlineGame::Side::BLACK);
-            if (seat.game.IsYourTurn() && !legal.empty()) {
-                (void)seat.game.RequestMove(legal[pick % legal.size()]);
-            }
-        });
-    }
-
-    QString room_;
-    OnlineSeat white_;
-    OnlineSeat black_;
-    std::mt19937_64 random_;
-};
-
 template <typename Predicate>
-bool All(const std::vector<std::unique_ptr<LoadGame>>& games, Predicate predicate) {
+bool All(const std::vector<std::unique_ptr<RandomGame>>& games, Predicate predicate) {
     return std::all_of(games.begin(), games.end(), [&](const auto& g) { return predicate(*g); });
 }
 
 TEST(GameLoadTest, TwoHundredGamesAtOnceAllFinishAsOurEngineSays) {
     RoomServerProcess server;
     ASSERT_TRUE(server.IsRunning()) << server.Output().toStdString();
-    std::vector<std::unique_ptr<LoadGame>> games;
+    std::vector<std::unique_ptr<RandomGame>> games;
     for (int i = 0; i < GAMES; ++i) {
-        games.push_back(std::make_unique<LoadGame>(server.Url(), i));
+        games.push_back(std::make_unique<RandomGame>(server.Url(), i, MOVE_CAP, 0, MAX_DELAY_MS));
     }
     QElapsedTimer clock;
     clock.start();

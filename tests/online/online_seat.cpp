@@ -1,5 +1,6 @@
 #include "online_seat.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <iterator>
 
@@ -89,6 +90,74 @@ bool OnlinePair::Play(const QString& text, int timeoutMs) {
             return white.game.moves().size() > before && black.game.moves().size() > before;
         },
         timeoutMs);
+}
+
+RandomGame::RandomGame(const QUrl& url, int index, int moveCap, int minDelayMs, int maxDelayMs)
+    : room_("random_game_" + QString::number(index)),
+      white_(url, "w" + QString::number(index)),
+      black_(url, "b" + QString::number(index)),
+      moveCap_(moveCap),
+      minDelayMs_(minDelayMs),
+      maxDelayMs_(maxDelayMs),
+      random_(std::uint64_t(index) * 7919 + 1) {
+    for (OnlineSeat* seat : {&white_, &black_}) {
+        QObject::connect(&seat->game, &OnlineGame::Started, [this, seat] { Turn(*seat); });
+        QObject::connect(&seat->game, &OnlineGame::MoveMade, [this, seat] { Turn(*seat); });
+        QObject::connect(&seat->game, &OnlineGame::DrawOfferChanged, [seat] {
+            if (seat->game.drawOfferBy() && *seat->game.drawOfferBy() != seat->game.you()) {
+                (void)seat->game.AcceptDraw();
+            }
+        });
+    }
+}
+
+bool RandomGame::Connect() {
+    return white_.client.ConnectUsingSettings() && black_.client.ConnectUsingSettings();
+}
+
+bool RandomGame::Connected() const {
+    return white_.client.IsConnected() && black_.client.IsConnected();
+}
+
+bool RandomGame::Create() {
+    multiplayer::RoomOptions options;
+    options.customRoomProperties = {{"c", false}};
+    return white_.client.CreateRoom(room_, options);
+}
+
+bool RandomGame::Join() {
+    return black_.client.JoinRoom(room_);
+}
+
+bool RandomGame::Started() const {
+    return white_.game.phase() != OnlineGame::Phase::WAITING &&
+           black_.game.phase() != OnlineGame::Phase::WAITING;
+}
+
+bool RandomGame::Over() const {
+    return white_.game.phase() == OnlineGame::Phase::OVER &&
+           black_.game.phase() == OnlineGame::Phase::OVER;
+}
+
+// The seat to move thinks a little, then plays at random, or offers the draw at the cap.
+void RandomGame::Turn(OnlineSeat& seat) {
+    // A move that ended the game on the board is announced before the "over".
+    if (!seat.game.IsYourTurn() || !Engine::GameGoesOn(seat.game.engine().GetBoardState())) {
+        return;
+    }
+    if (seat.game.moves().size() >= std::size_t(moveCap_)) {
+        (void)seat.game.OfferDraw();
+        return;
+    }
+    const int delay = std::uniform_int_distribution<int>(minDelayMs_, maxDelayMs_)(random_);
+    const std::uint64_t pick = random_();
+    QTimer::singleShot(delay, &seat.game, [&seat, pick] {
+        const auto legal =
+            seat.game.engine().GetAllMoves(seat.game.you() == OnlineGame::Side::BLACK);
+        if (seat.game.IsYourTurn() && !legal.empty()) {
+            (void)seat.game.RequestMove(legal[pick % legal.size()]);
+        }
+    });
 }
 
 QString ReasonText(BoardEnding ending) {

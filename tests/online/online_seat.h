@@ -56,6 +56,38 @@ struct OnlinePair {
     bool ready = false;
 };
 
+// Two seats of one room ("random_game_<index>", the creator White) playing random legal moves,
+// each after a delay drawn from [minDelayMs, maxDelayMs], from a generator seeded by the index.
+// At `moveCap` moves the side to move offers a draw and the other accepts, so every game ends.
+class RandomGame {
+  public:
+    RandomGame(const QUrl& url, int index, int moveCap, int minDelayMs, int maxDelayMs);
+
+    // Each starts a step for both seats; the queries tell when it is done.
+    bool Connect();
+    bool Create();
+    bool Join();
+    [[nodiscard]] bool Connected() const;
+    [[nodiscard]] bool Created() const { return white_.client.InRoom(); }
+    [[nodiscard]] bool Started() const;
+    [[nodiscard]] bool Over() const;
+
+    [[nodiscard]] const OnlineSeat& White() const { return white_; }
+    [[nodiscard]] const OnlineSeat& Black() const { return black_; }
+    [[nodiscard]] const QString& Room() const { return room_; }
+
+  private:
+    void Turn(OnlineSeat& seat);
+
+    QString room_;
+    OnlineSeat white_;
+    OnlineSeat black_;
+    int moveCap_;
+    int minDelayMs_;
+    int maxDelayMs_;
+    std::mt19937_64 random_;
+};
+
 enum class BoardEnding { ELIMINATION, LAST_RANK, NO_MOVES, NEITHER_CAN_MOVE };
 
 // The server's name of the ending ("elimination", "last_rank", "no_moves", "neither_can_move").
