@@ -53,6 +53,8 @@ class QuorvaneRoom extends Room {
     this.onGameCommand('offer_draw', (colour) => this.match.offerDraw(colour));
     this.onGameCommand('accept_draw', (colour) => this.match.acceptDraw(colour));
     this.onMessage('*', (client) => this.answer(client, Refusals.UNKNOWN));
+    // Sent as a type, it would reach Colyseus's fallback, which closes the sender's socket.
+    delete this.onMessageHandlers.__no_message_handler;
   }
 
   // A command without arguments: its payload is empty (or absent).
@@ -124,6 +126,11 @@ class QuorvaneRoom extends Room {
 
   broadcastPlayers() {
     this.broadcast('players', { count: this.clients.length, max: this.maxClients });
+  }
+
+  // A handler that throws is logged; the room and the process go on.
+  onUncaughtException(error, methodName) {
+    console.error(`room ${this.roomId}: ${methodName} failed: ${error?.stack ?? error}`);
   }
 
   onDispose() {

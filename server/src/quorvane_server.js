@@ -8,6 +8,7 @@ const net = require('net');
 const { Server, LobbyRoom, matchMaker } = require('@colyseus/core');
 const { WebSocketTransport } = require('@colyseus/ws-transport');
 const { QuorvaneRoom } = require('./quorvane_room');
+const { withOwnMessageHandlers } = require('./own_message_handlers');
 const { Codes } = require('./validation');
 const { reserveRoomName, releaseRoomName } = require('./room_names');
 const { MAX_BODY_BYTES, parseRoute, parseOptions } = require('./matchmake_request');
@@ -161,8 +162,9 @@ async function startServer({ port = 2567, host = '127.0.0.1', redisUrl = '',
     { transport, greet: false, gracefullyShutdown: false, ...publicAddress,
       ...makeScaleOut(redisUrl) },
     maxConnections);
-  gameServer.define('lobby', LobbyRoom);
-  gameServer.define('quorvane', QuorvaneRoom.withSettings({ seatGraceSeconds, minuteMs }))
+  gameServer.define('lobby', withOwnMessageHandlers(LobbyRoom));
+  gameServer.define('quorvane',
+                    withOwnMessageHandlers(QuorvaneRoom.withSettings({ seatGraceSeconds, minuteMs })))
     .filterBy(['c', 'version']).enableRealtimeListing();
   await gameServer.listen(listenPort, host);
   return {

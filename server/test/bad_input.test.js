@@ -144,3 +144,27 @@ test('room sockets survive garbage, oversized frames and forged sessions', async
   await host.leave(true);
   await stillServes(server, 'aftersockets');
 });
+
+test('message types named after members of Object.prototype are unknown types', async (t) => {
+  const server = await startServerProcess();
+  t.after(() => server.stop());
+  const types = ['__proto__', 'constructor', 'toString', 'hasOwnProperty', '__no_message_handler'];
+  const lobby = await new Client(server.url).joinOrCreate('lobby');
+  const host = await new Client(server.url).create('quorvane', validCreate('protos1'));
+  const refusals = [];
+  const allRefused = new Promise((resolve) => host.onMessage('refused', (message) => {
+    refusals.push(message.reason);
+    if (refusals.length === types.length) {
+      resolve();
+    }
+  }));
+  for (const type of types) {
+    lobby.send(type, {});
+    host.send(type, {});
+  }
+  // The game room refused each type as unknown, and the server still answers.
+  await allRefused;
+  assert.deepEqual(refusals, types.map(() => 'unknown message'));
+  await stillServes(server, 'afterprotos');
+  await host.leave(true);
+});

@@ -65,21 +65,26 @@ async function startGame(url, name, { c = false, clock, creatorClient, guestClie
   guest.client = joinClient;
   const white = c ? guest : creator;
   const black = c ? creator : guest;
-  return { white, black, creator, guest, starts: { creator: creatorStart, guest: guestStart } };
+  return { white, black, creator, guest, starts: { creator: creatorStart, guest: guestStart },
+           ply: 0 };
 }
 
-// Plays the moves in turn and waits until both seats have seen every one.
+// Plays the moves in turn from the game's ply on and waits until both seats have seen each;
+// resolves to the last "moved".
 async function playMoves(game, moves) {
-  for (const [i, move] of moves.entries()) {
-    const mover = i % 2 === 0 ? game.white : game.black;
+  let last = null;
+  for (const move of moves) {
+    const mover = game.ply++ % 2 === 0 ? game.white : game.black;
     mover.send('move', { move });
     for (const room of [game.white, game.black]) {
       const moved = await nextMessage(room, 'moved');
       if (moved.move !== move) {
         throw new Error(`expected ${move}, the server moved ${JSON.stringify(moved)}`);
       }
+      last = moved;
     }
   }
+  return last;
 }
 
 module.exports = { RecordingClient, nextMessage, pendingTypes, startGame, playMoves, VERSION };
