@@ -290,14 +290,25 @@ TEST(OnlineKilledClientTest, ARestartedClientRejoinsWithItsSavedTicketAndResumes
     constexpr int PLIES_BEFORE_KILL = 6;
     ASSERT_GT(moves.size(), PLIES_BEFORE_KILL + 2);
 
-    OnlineSeat white(server.Url(), "white");
-    ASSERT_TRUE(white.Connect());
-    ASSERT_TRUE(white.CreateRoom("killed", false, multiplayer::TimeControl{5, 0}));
+    // The child first: a process with threads (the network's) must not fork.
     QProcess child;
     child.start(QUORVANE_SEAT_CHILD, {server.Url().toString(), "killed", settingsFile,
                                       moves.join(','), QString::number(PLIES_BEFORE_KILL)});
     ASSERT_TRUE(child.waitForStarted());
-    ASSERT_TRUE(white.WaitForStart());
+    OnlineSeat white(server.Url(), "white");
+    ASSERT_TRUE(white.Connect());
+    QSignalSpy joinFailed(&white.client, &multiplayer::MultiplayerClient::JoinRoomFailed);
+    ASSERT_TRUE(WaitUntil([&] {
+        // Until the child has created the room.
+        if (!white.client.InRoom() &&
+            (joinFailed.count() > 0 || !white.client.JoinRoom("killed"))) {
+            joinFailed.clear();
+            WaitUntil([] { return false; }, 50);
+        }
+        return white.client.InRoom();
+    })) << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(white.WaitForStart()) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(white.game.you(), Side::WHITE);
     QByteArray childOutput;
     ASSERT_TRUE(WaitUntil([&] {
         childOutput += child.readAllStandardOutput();

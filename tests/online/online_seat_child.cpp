@@ -1,6 +1,7 @@
-// A seat of a game in a process of its own, for a test to kill it mid-game: it joins the room,
-// keeps its reconnect ticket as the application does, plays its side's moves of the given game
-// up to a ply, then writes "READY" and waits to be killed.
+// A seat of a game in a process of its own, for a test to kill it mid-game: it creates the room
+// (its creator plays Black, with a 5-minute clock), keeps its reconnect ticket as the
+// application does, plays Black's moves of the given game up to a ply, then writes "READY" and
+// waits to be killed.
 //   online_seat_child <server url> <room> <settings file> <moves, comma-separated> <plies>
 #include <QCoreApplication>
 #include <QStringList>
@@ -11,6 +12,12 @@
 #include "platform/sqlite_settings_store.h"
 
 using namespace quorvane;
+
+// As in every Qt test program: Qt and GLib are not built for ThreadSanitizer and synchronise
+// their threads where it cannot see, so only accesses of our own code are watched.
+extern "C" const char* __tsan_default_options() {
+    return "ignore_noninstrumented_modules=1";
+}
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -48,8 +55,8 @@ int main(int argc, char** argv) {
     };
     QObject::connect(&seat.game, &OnlineGame::Started, playOn);
     QObject::connect(&seat.game, &OnlineGame::MoveMade, playOn);
-    if (!seat.Connect() || !seat.JoinRoom(args[2])) {
-        std::fprintf(stderr, "online_seat_child: could not join %s\n", qPrintable(args[2]));
+    if (!seat.Connect() || !seat.CreateRoom(args[2], true, multiplayer::TimeControl{5, 0})) {
+        std::fprintf(stderr, "online_seat_child: could not create %s\n", qPrintable(args[2]));
         return 1;
     }
     return app.exec();
