@@ -5,6 +5,8 @@
 //      /proc/<server pid>/stat and /status before and during the games.
 //
 //   build/release/bench/online/game_bench [--moves 2000] [--games 200]
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,7 +16,6 @@
 #include <cstdio>
 #include <memory>
 #include <random>
-#include <unistd.h>
 #include <vector>
 
 #include "online_seat.h"
@@ -57,9 +58,10 @@ std::optional<double> TimedMove(OnlinePair& pair, std::mt19937_64& random) {
                                         [&] { heardAtNs = timer.nsecsElapsed(); });
     timer.start();
     const bool sent = mover.game.RequestMove(legal[random() % legal.size()]);
-    const bool heard = sent && WaitUntil([&] {
-        return other.moveMade.count() > heardBefore && mover.moveMade.count() > ownBefore;
-    });
+    const bool heard =
+        sent && WaitUntil([&] {
+            return other.moveMade.count() > heardBefore && mover.moveMade.count() > ownBefore;
+        });
     QObject::disconnect(stamp);
     if (!heard) {
         return std::nullopt;
@@ -160,16 +162,17 @@ void ServerCostPerGame(const RoomServerProcess& server, int count) {
     }
     std::printf("server with %d games (%zu moves in %.1f s of play%s):\n", count, moves,
                 double(wall.elapsed()) / 1000.0, finished ? "" : ", NOT all finished");
-    std::printf("  resident memory: idle %.1f MiB, %d clients in the lobby %.1f MiB, peak "
-                "while playing %.1f MiB -> %.1f KiB per running game (its room and 2 seats)\n",
-                idle.rssMiB, 2 * count, lobby.rssMiB, peakRss,
-                (peakRss - lobby.rssMiB) * 1024.0 / count);
+    std::printf(
+        "  resident memory: idle %.1f MiB, %d clients in the lobby %.1f MiB, peak "
+        "while playing %.1f MiB -> %.1f KiB per running game (its room and 2 seats)\n",
+        idle.rssMiB, 2 * count, lobby.rssMiB, peakRss, (peakRss - lobby.rssMiB) * 1024.0 / count);
     const double joinCpu = started.cpuSeconds - before.cpuSeconds;
     const double playCpu = after.cpuSeconds - started.cpuSeconds;
-    std::printf("  CPU time: joining %.2f s (%.1f ms per game, with %d lobby listeners), "
-                "playing %.2f s -> %.1f ms per game, %.1f us per move, %.1f %% of one core\n",
-                joinCpu, joinCpu * 1000.0 / count, 2 * count, playCpu, playCpu * 1000.0 / count,
-                playCpu * 1e6 / double(moves), 100.0 * playCpu / (double(wall.elapsed()) / 1000.0));
+    std::printf(
+        "  CPU time: joining %.2f s (%.1f ms per game, with %d lobby listeners), "
+        "playing %.2f s -> %.1f ms per game, %.1f us per move, %.1f %% of one core\n",
+        joinCpu, joinCpu * 1000.0 / count, 2 * count, playCpu, playCpu * 1000.0 / count,
+        playCpu * 1e6 / double(moves), 100.0 * playCpu / (double(wall.elapsed()) / 1000.0));
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ TEST(GameLoadTest, TwoHundredGamesAtOnceAllFinishAsOurEngineSays) {
     for (auto& game : games) {
         ASSERT_TRUE(game->Join());
     }
-    ASSERT_TRUE(WaitUntil([&] { return All(games, [](auto& g) { return g.Over(); }); },
-                          FINISH_LIMIT_MS));
+    ASSERT_TRUE(
+        WaitUntil([&] { return All(games, [](auto& g) { return g.Over(); }); }, FINISH_LIMIT_MS));
     std::cout << "[ load ] " << GAMES << " games played to the end in " << clock.elapsed()
               << " ms\n";
 
@@ -59,7 +59,12 @@ TEST(GameLoadTest, TwoHundredGamesAtOnceAllFinishAsOurEngineSays) {
         EXPECT_EQ(white.game.result(), black.game.result()) << room;
         EXPECT_EQ(white.game.reason(), black.game.reason()) << room;
         EXPECT_EQ(white.refused.count() + black.refused.count(), 0)
-            << room << ": " << (white.refused.isEmpty() ? black.refused : white.refused).value(0).value(0).toString().toStdString();
+            << room << ": "
+            << (white.refused.isEmpty() ? black.refused : white.refused)
+                   .value(0)
+                   .value(0)
+                   .toString()
+                   .toStdString();
         const Replay replay = ReplayOnEngine(white.MoveTexts());
         ASSERT_TRUE(replay.allLegal) << room;
         if (white.game.reason() == OnlineGame::Reason::AGREEMENT) {
@@ -73,11 +78,11 @@ TEST(GameLoadTest, TwoHundredGamesAtOnceAllFinishAsOurEngineSays) {
                                     : replay.result == "0-1" ? OnlineGame::Result::BLACK_WINS
                                                              : OnlineGame::Result::DRAW;
         EXPECT_EQ(white.game.result(), expectedResult) << room;
-        const auto expectedReason =
-            replay.reason == "elimination" ? OnlineGame::Reason::ELIMINATION
-            : replay.reason == "last_rank" ? OnlineGame::Reason::LAST_RANK
-            : replay.reason == "no_moves"  ? OnlineGame::Reason::NO_MOVES
-                                           : OnlineGame::Reason::NEITHER_CAN_MOVE;
+        const auto expectedReason = replay.reason == "elimination" ? OnlineGame::Reason::ELIMINATION
+                                    : replay.reason == "last_rank" ? OnlineGame::Reason::LAST_RANK
+                                    : replay.reason == "no_moves"
+                                        ? OnlineGame::Reason::NO_MOVES
+                                        : OnlineGame::Reason::NEITHER_CAN_MOVE;
         EXPECT_EQ(white.game.reason(), expectedReason) << room;
     }
     std::cout << "[ load ] " << boardEndings << " ended on the board, " << GAMES - boardEndings

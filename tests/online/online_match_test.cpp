@@ -99,8 +99,8 @@ TEST_F(OnlineMatchTest, PlayersEndTheGameByResigningAgreeingOrLeaving) {
          },
          Result::DRAW, Reason::AGREEMENT},
         {"black leaves for good", 3,
-         [](OnlinePair& p) { ASSERT_TRUE(p.black.client.LeaveRoom(false)); },
-         Result::WHITE_WINS, Reason::ABANDONMENT},
+         [](OnlinePair& p) { ASSERT_TRUE(p.black.client.LeaveRoom(false)); }, Result::WHITE_WINS,
+         Reason::ABANDONMENT},
     };
     const QStringList opening{"e2e4", "d7d5", "e4d5"};
     int room = 0;
@@ -112,7 +112,8 @@ TEST_F(OnlineMatchTest, PlayersEndTheGameByResigningAgreeingOrLeaving) {
         }
         c.act(pair);
         if (c.reason == Reason::ABANDONMENT) {
-            ASSERT_TRUE(WaitUntil([&] { return pair.white.game.phase() == OnlineGame::Phase::OVER; }));
+            ASSERT_TRUE(
+                WaitUntil([&] { return pair.white.game.phase() == OnlineGame::Phase::OVER; }));
             EXPECT_EQ(pair.white.game.result(), c.result) << c.name;
             EXPECT_EQ(pair.white.game.reason(), c.reason) << c.name;
             continue;
@@ -169,8 +170,9 @@ TEST_F(OnlineMatchTest, KillingTheServerMidGameDisconnectsBothSeats) {
     ASSERT_TRUE(pair.Play("e2e4"));
     ASSERT_TRUE(pair.Play("e7e5"));
     server.Kill();
-    ASSERT_TRUE(WaitUntil(
-        [&] { return pair.white.disconnected.count() > 0 && pair.black.disconnected.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return pair.white.disconnected.count() > 0 && pair.black.disconnected.count() > 0;
+    }));
     for (OnlineSeat* seat : {&pair.white, &pair.black}) {
         EXPECT_FALSE(seat->client.InRoom());
         EXPECT_FALSE(seat->client.IsConnected());

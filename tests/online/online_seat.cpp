@@ -86,9 +86,7 @@ bool OnlinePair::Play(const QString& text, int timeoutMs) {
         return false;
     }
     return WaitUntil(
-        [&] {
-            return white.game.moves().size() > before && black.game.moves().size() > before;
-        },
+        [&] { return white.game.moves().size() > before && black.game.moves().size() > before; },
         timeoutMs);
 }
 
@@ -273,11 +271,11 @@ QStringList FindGameEndingIn(BoardEnding ending, std::uint64_t firstSeed,
             std::vector<Move> quiet;
             std::copy_if(legal.begin(), legal.end(), std::back_inserter(quiet),
                          [](const Move& m) { return m.IsQuietMove(); });
-            const bool capture = quiet.empty() ||
-                                 std::uniform_real_distribution<>(0, 1)(random) < captureChance;
+            const bool capture =
+                quiet.empty() || std::uniform_real_distribution<>(0, 1)(random) < captureChance;
             const auto& pool = capture ? legal : quiet;
-            const Move move = pool[std::uniform_int_distribution<std::size_t>(
-                0, pool.size() - 1)(random)];
+            const Move move =
+                pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];
             moves << OnlineGame::MoveText(move);
             result = engine.MakeMove(move);
         }
