@@ -1,10 +1,10 @@
 #include "platform/multiplayer/multiplayer_client.h"
 
 #include <QJsonDocument>
-#include <algorithm>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <algorithm>
 
 #include "platform/multiplayer/room_connection.h"
 #include "platform/multiplayer/room_frame.h"
@@ -361,8 +361,8 @@ void MultiplayerClient::OnReconnectAnswer(const Answer& answer) {
         OpenRoomSocket(std::get<SeatReservation>(answer));
         return;
     }
-    const bool mayYetWait = error->code == SEAT_NOT_WAITING &&
-                            sinceRoomLost_.elapsed() < SEAT_NOTICE_PATIENCE_MS;
+    const bool mayYetWait =
+        error->code == SEAT_NOT_WAITING && sinceRoomLost_.elapsed() < SEAT_NOTICE_PATIENCE_MS;
     if (error->connectionRefused) {
         GiveUpRoom(true);
     } else if (error->code == CLIENT_NETWORK_ERROR || mayYetWait) {
@@ -394,7 +394,8 @@ void MultiplayerClient::GiveUpRoom(bool serverDown) {
         return;
     }
     if (lostLobbyCause_ || serverDown) {
-        const DisconnectCause cause = lostLobbyCause_.value_or(DisconnectCause::EXCEPTION_ON_CONNECT);
+        const DisconnectCause cause =
+            lostLobbyCause_.value_or(DisconnectCause::EXCEPTION_ON_CONNECT);
         Disconnect();
         emit Disconnected(cause);
     }

@@ -12,8 +12,10 @@
 // reconnects to its seat by itself with a short back-off (RoomReconnected) until the seat's
 // time to live is over. It gives up (LeftRoom) when the server says the seat or room is gone,
 // when nothing listens on the server's port, or when the time is over; Disconnected follows
-// when the lobby connection is gone too. Losing only the lobby keeps the room; Disconnected
-// then waits until the room is over.
+// when the lobby connection is gone too. (A seat "not waiting" is believed only 15 s after the
+// drop: the server notices a broken connection later than we do.) LeaveRoom stops the
+// attempts. Losing only the lobby keeps the room; Disconnected then waits until the room is
+// over.
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -86,7 +88,8 @@ class MultiplayerClient : public QObject {
     [[nodiscard]] bool IsReconnecting() const { return roomState_ == RoomState::RECONNECTING; }
     // "roomId:token" of the current seat, empty without one. It changes on every reconnection.
     [[nodiscard]] QString ReconnectionToken() const;
-    // False (nothing sent) unless in a room whose socket is joined.
+    // False (nothing sent) unless in a room whose socket is joined. Payload values: booleans,
+    // integers, doubles and strings.
     bool SendRoomMessage(const QString& type, const QVariantMap& payload);
     [[nodiscard]] const QString& RoomName() const { return roomName_; }
     [[nodiscard]] int PlayerCount() const { return playerCount_; }
