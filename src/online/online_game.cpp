@@ -203,8 +203,12 @@ void OnlineGame::ReadClock(const std::optional<online::ClockReading>& clock) {
     clockReadAt_ = clock_.Now();
 }
 
+bool OnlineGame::InPlay() const {
+    return phase_ == Phase::PLAYING && Engine::GameGoesOn(engine_.GetBoardState());
+}
+
 bool OnlineGame::Send(const QString& type, const QVariantMap& payload) {
-    return phase_ == Phase::PLAYING && send_(type, payload);
+    return InPlay() && send_(type, payload);
 }
 
 bool OnlineGame::RequestMove(const Move& move) {
@@ -237,7 +241,7 @@ OnlineGame::Side OnlineGame::turn() const {
 
 std::vector<Move> OnlineGame::MovesFrom(int square) const {
     std::vector<Move> moves;
-    if (!IsYourTurn() || moveInFlight_ || !Engine::GameGoesOn(engine_.GetBoardState())) {
+    if (!IsYourTurn() || moveInFlight_) {
         return moves;
     }
     for (const Move& move : engine_.GetAllMoves(you_ == Side::BLACK)) {

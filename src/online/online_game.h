@@ -66,7 +66,8 @@ class OnlineGame : public QObject {
     [[nodiscard]] Phase phase() const { return phase_; }
     [[nodiscard]] Side you() const { return you_; }
     [[nodiscard]] Side turn() const;
-    [[nodiscard]] bool IsYourTurn() const { return phase_ == Phase::PLAYING && turn() == you_; }
+    // False too between a move that ends the game and the server's "over" that follows.
+    [[nodiscard]] bool IsYourTurn() const { return InPlay() && turn() == you_; }
     [[nodiscard]] const QString& whiteNick() const { return whiteNick_; }
     [[nodiscard]] const QString& blackNick() const { return blackNick_; }
     [[nodiscard]] const std::vector<Move>& moves() const { return moves_; }
@@ -102,6 +103,8 @@ class OnlineGame : public QObject {
     void Finished();
 
   private:
+    // Playing, and the board has not ended the game.
+    [[nodiscard]] bool InPlay() const;
     void Begin(const online::StartMessage& start);
     void ApplyMoved(const online::MovedMessage& moved);
     void ApplyOver(const online::OverMessage& over);

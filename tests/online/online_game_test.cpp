@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "online_seat.h"
 #include "platform/manual_clock.h"
 
 namespace quorvane {
@@ -205,6 +206,21 @@ TEST_F(OnlineGameTest, TheResultIsThePlayersAndIsReportedOncePerGame) {
         EXPECT_EQ(started.count(), 0);
         EXPECT_EQ(fresh.phase(), OnlineGame::Phase::OVER);
     }
+}
+
+TEST_F(OnlineGameTest, AMoveThatEndsTheGameEndsThePlayersRequestsBeforeTheServerSaysSo) {
+    QStringList moves = testing::FindGameEndingIn(testing::BoardEnding::LAST_RANK);
+    ASSERT_FALSE(moves.isEmpty());
+    const QString last = moves.takeLast();
+    // The seat that did not make the last move.
+    game.Receive("start", Start(moves.size() % 2 == 0 ? "black" : "white", moves));
+    ASSERT_FALSE(game.IsYourTurn());
+    game.Receive("moved", QVariantMap{{"move", last}, {"turn", QVariant()}, {"clock", QVariant()}});
+    ASSERT_EQ(game.phase(), OnlineGame::Phase::PLAYING);  // "over" is still to come
+    EXPECT_FALSE(game.IsYourTurn());
+    EXPECT_FALSE(game.OfferDraw());
+    EXPECT_FALSE(game.Resign());
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(OnlineGameTest, AReconnectionRebuildsTheWholeGame) {
