@@ -70,12 +70,6 @@ class ServerUrlForTheWindow {
 };
 
 TEST(OnlineAreaTest, AGameWonOnlineIsCountedApartAndShownOnTheStatisticsPage) {
-#if defined(__SANITIZE_THREAD__)
-    // The server's process is forked from this one before the window starts its advert worker;
-    // ThreadSanitizer then misses the main thread's locks and reports that worker's queue as a
-    // race. The same online flow runs under it without the window (OnlineMatchTest).
-    GTEST_SKIP() << "a forked server process misleads ThreadSanitizer about the advert worker";
-#endif
     RoomServerProcess server;
     ASSERT_TRUE(server.IsRunning()) << server.Output().toStdString();
     ServerUrlForTheWindow url(server.Url());

@@ -9,31 +9,29 @@
 #include <QThread>
 #include <QTimer>
 #include <functional>
+#include <random>
 
 namespace quorvane::testing {
 namespace {
 
 constexpr int START_TIMEOUT_MS = 30000;
 
-void Reap(QProcess& process, bool kill) {
-    if (process.state() == QProcess::NotRunning) {
-        return;
-    }
-    kill ? process.kill() : process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
-
 }  // namespace
 
+// Below the system's range for ports bound to 0 (32768 and up here): a port handed out for a
+// later bind must not be the one the system gives meanwhile to somebody binding port 0, as
+// another test running beside this one does all the time.
 int FreeLoopbackPort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) {
-        return 0;
+    static std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> ports(20000, 32000);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int port = ports(random);
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, quint16(port))) {
+            return port;
+        }
     }
-    return probe.serverPort();
+    return 0;
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -48,7 +46,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 RoomServerProcess::RoomServerProcess(const Options& options)
-    : process_(std::make_unique<QProcess>()) {
+    : process_(std::make_unique<ChildProcess>()) {
     QStringList arguments{QString(QUORVANE_SERVER_DIR) + "/src/index.js", "--port",
                           QString::number(options.port)};
     if (!options.redisUrl.isEmpty()) {
@@ -63,26 +61,24 @@ RoomServerProcess::RoomServerProcess(const Options& options)
     if (options.minuteMs > 0) {
         arguments << "--minute-ms" << QString::number(options.minuteMs);
     }
-    process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->start(QStandardPaths::findExecutable("node"), arguments);
-    process_->waitForStarted(5000);
+    if (!process_->Start("node", arguments)) {
+        output_ = "node could not be started";
+        return;
+    }
     static const QRegularExpression listening("listening on [^:\\s]+:(\\d+)");
     QDeadlineTimer deadline(START_TIMEOUT_MS);
-    while (port_ == 0 && process_->state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        process_->waitForReadyRead(100);
-        output_ += QString::fromUtf8(process_->readAll());
+    while (port_ == 0 && process_->IsRunning() && !deadline.hasExpired()) {
+        output_ += QString::fromUtf8(process_->ReadOutput(100));
         if (const auto match = listening.match(output_); match.hasMatch()) {
             port_ = match.captured(1).toInt();
         }
     }
 }
 
-RoomServerProcess::~RoomServerProcess() {
-    Reap(*process_, false);
-}
+RoomServerProcess::~RoomServerProcess() = default;
 
 bool RoomServerProcess::IsRunning() const {
-    return port_ != 0 && process_->state() == QProcess::Running;
+    return port_ != 0 && process_->IsRunning();
 }
 
 QUrl RoomServerProcess::Url() const {
@@ -90,24 +86,25 @@ QUrl RoomServerProcess::Url() const {
 }
 
 void RoomServerProcess::Stop() {
-    Reap(*process_, false);
+    process_->Stop(false);
 }
 
 void RoomServerProcess::Kill() {
-    Reap(*process_, true);
+    process_->Stop(true);
 }
 
-RedisProcess::RedisProcess() : process_(std::make_unique<QProcess>()) {
+RedisProcess::RedisProcess() : process_(std::make_unique<ChildProcess>()) {
     // A probed port can be taken again before redis binds it; try a few.
     for (int attempt = 0; attempt < 5 && !IsRunning(); ++attempt) {
         port_ = FreeLoopbackPort();
-        process_->start(QStandardPaths::findExecutable("redis-server"),
-                        {"--port", QString::number(port_), "--bind", "127.0.0.1", "--save", "",
-                         "--appendonly", "no", "--protected-mode", "yes"});
-        process_->waitForStarted(5000);
+        if (!process_->Start("redis-server",
+                             {"--port", QString::number(port_), "--bind", "127.0.0.1", "--save",
+                              "", "--appendonly", "no", "--protected-mode", "yes"})) {
+            break;
+        }
         QDeadlineTimer deadline(5000);
         bool listening = false;
-        while (!listening && process_->state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        while (!listening && process_->IsRunning() && !deadline.hasExpired()) {
             QTcpSocket probe;
             probe.connectToHost(QHostAddress::LocalHost, quint16(port_));
             listening = probe.waitForConnected(100);
@@ -116,17 +113,15 @@ RedisProcess::RedisProcess() : process_(std::make_unique<QProcess>()) {
             }
         }
         if (!listening) {
-            Reap(*process_, true);
+            process_->Stop(true);
         }
     }
 }
 
-RedisProcess::~RedisProcess() {
-    Reap(*process_, false);
-}
+RedisProcess::~RedisProcess() = default;
 
 bool RedisProcess::IsRunning() const {
-    return port_ != 0 && process_->state() == QProcess::Running;
+    return port_ != 0 && process_->IsRunning();
 }
 
 QString RedisProcess::Url() const {

@@ -3,12 +3,13 @@
 // redis-server for the scale-out tests. Each starts in its constructor, waits until it
 // listens, and stops (and is reaped) in its destructor, so nothing outlives the test.
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
+
+#include "child_process.h"
 
 namespace quorvane::testing {
 
@@ -34,7 +35,7 @@ class RoomServerProcess {
     [[nodiscard]] QUrl Url() const;
     // What the server wrote, for failure messages.
     [[nodiscard]] QString Output() const { return output_; }
-    [[nodiscard]] qint64 Pid() const { return process_->processId(); }
+    [[nodiscard]] qint64 Pid() const { return process_->Pid(); }
 
     // SIGTERM: the server closes its connections on purpose.
     void Stop();
@@ -42,7 +43,7 @@ class RoomServerProcess {
     void Kill();
 
   private:
-    std::unique_ptr<QProcess> process_;
+    std::unique_ptr<ChildProcess> process_;
     int port_ = 0;
     QString output_;
 };
@@ -58,11 +59,12 @@ class RedisProcess {
     [[nodiscard]] QString Url() const;
 
   private:
-    std::unique_ptr<QProcess> process_;
+    std::unique_ptr<ChildProcess> process_;
     int port_ = 0;
 };
 
-// A loopback port that was free a moment ago.
+// A loopback port that was free a moment ago, from outside the range the system hands out
+// to binds of port 0.
 [[nodiscard]] int FreeLoopbackPort();
 
 // Runs the event loop until `done()` or `timeoutMs` has passed; returns done().
