@@ -31,7 +31,7 @@ QString LostDetail(Reason reason, const QString& opponent) {
         case Reason::ELIMINATION:
             return QObject::tr("%1 captured all your pawns.").arg(opponent);
         case Reason::LAST_RANK:
-            return QObject::tr("A pawn of %1 reached the last rank.").arg(opponent);
+            return QObject::tr("%1 got a pawn to the last rank.").arg(opponent);
         case Reason::NO_MOVES:
             return QObject::tr("You have no move left.");
         case Reason::RESIGNATION:

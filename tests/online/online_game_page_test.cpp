@@ -288,7 +288,7 @@ TEST_F(OnlineGamePageTest, EachEndingHasItsTextAndContinueLeaves) {
         {"white", "1-0", "elimination", "You won!", "You captured every pawn of bob."},
         {"black", "1-0", "elimination", "You lost.", "alice captured all your pawns."},
         {"black", "0-1", "last_rank", "You won!", "Your pawn reached the last rank."},
-        {"white", "0-1", "last_rank", "You lost.", "A pawn of bob reached the last rank."},
+        {"white", "0-1", "last_rank", "You lost.", "bob got a pawn to the last rank."},
         {"white", "1-0", "no_moves", "You won!", "bob has no move left."},
         {"white", "0-1", "no_moves", "You lost.", "You have no move left."},
         {"black", "0-1", "time", "You won!", "alice ran out of time."},

@@ -151,7 +151,7 @@ TEST_F(OnlineMatchTest, TwoPlayersPlayAGameToTheEndByTapsAndContinueLeadsBackToT
     EXPECT_EQ(alice.page.gamePage().resultPanel().title(), "You won!");
     EXPECT_EQ(alice.page.gamePage().resultPanel().detail(), "Your pawn reached the last rank.");
     EXPECT_EQ(bob.page.gamePage().resultPanel().title(), "You lost.");
-    EXPECT_EQ(bob.page.gamePage().resultPanel().detail(), "A pawn of alice reached the last rank.");
+    EXPECT_EQ(bob.page.gamePage().resultPanel().detail(), "alice got a pawn to the last rank.");
     EXPECT_EQ(alice.stats.won(), 1);
     EXPECT_EQ(bob.stats.lost(), 1);
     EXPECT_FALSE(alice.settings.HasKey(ReconnectTicket::TOKEN_KEY));
