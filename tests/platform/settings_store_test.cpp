@@ -326,6 +326,15 @@ TEST(AppDataFolderTest, IsCreatedWhenMissing) {
     QDir(expected).removeRecursively();
     EXPECT_EQ(AppDataFolder(), expected);
     EXPECT_TRUE(QDir(expected).exists());
+    // The settings hold a running online game's seat: the folder is the user's alone, also
+    // when an earlier run left it open to others.
+    EXPECT_TRUE(IsPrivateFolder(expected));
+    ASSERT_TRUE(QFile::setPermissions(expected, QFile::permissions(expected) |
+                                                    QFileDevice::ReadOther |
+                                                    QFileDevice::ExeOther));
+    ASSERT_FALSE(IsPrivateFolder(expected));
+    EXPECT_EQ(AppDataFolder(), expected);
+    EXPECT_TRUE(IsPrivateFolder(expected));
     QDir(expected).removeRecursively();
     QStandardPaths::setTestModeEnabled(false);
 }
