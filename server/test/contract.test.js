@@ -4,41 +4,8 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Client } = require('colyseus.js');
 const { startServerProcess } = require('./server_process');
-
-const VERSION = '1';
-
-// Records every message from the moment a room object exists: the server may send one in the
-// same read as the join confirmation, before a handler set after the join could catch it.
-class RecordingClient extends Client {
-  createRoom(roomName, rootSchema) {
-    const room = super.createRoom(roomName, rootSchema);
-    room.inbox = [];
-    room.waiters = new Set();
-    room.onMessage('*', (type, message) => {
-      room.inbox.push({ type, message });
-      room.waiters.forEach((wake) => wake());
-    });
-    return room;
-  }
-}
-
-// The oldest message of `type` not taken yet.
-function nextMessage(room, type) {
-  return new Promise((resolve) => {
-    const take = () => {
-      const index = room.inbox.findIndex((entry) => entry.type === type);
-      if (index === -1) {
-        return;
-      }
-      room.waiters.delete(take);
-      resolve(room.inbox.splice(index, 1)[0].message);
-    };
-    room.waiters.add(take);
-    take();
-  });
-}
+const { RecordingClient, nextMessage, VERSION } = require('./game_client');
 
 async function rejection(promise) {
   try {

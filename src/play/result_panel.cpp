@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "play/result_card.h"
+
 namespace quorvane {
 namespace {
 
@@ -35,41 +37,12 @@ ResultPanel::ResultPanel(QWidget& over)
       card_(new QFrame(this)),
       title_(new QLabel(card_)),
       detail_(new QLabel(card_)),
-      cardLayout_(new QVBoxLayout(card_)),
       continueSlot_(new QWidget(card_)) {
     InstallResultAccessible();
-    setObjectName("ResultPanel");
-    card_->setObjectName("ResultCard");
-    title_->setObjectName("ResultTitle");
-    detail_->setObjectName("ResultDetail");
-    // The board stays visible but dimmed behind the card.
-    setStyleSheet(
-        "#ResultPanel { background: rgba(20, 12, 6, 120); }"
-        "#ResultCard { background: #FBF3E4; border: 3px solid #4A3020; border-radius: 14px; }"
-        "#ResultTitle { color: #2B1A0E; font-weight: bold; }"
-        "#ResultDetail { color: #4A3020; }");
-    QFont big = title_->font();
-    big.setPointSizeF(big.pointSizeF() * 2.2);
-    big.setBold(true);
-    title_->setFont(big);
-    QFont medium = detail_->font();
-    medium.setPointSizeF(medium.pointSizeF() * 1.25);
-    detail_->setFont(medium);
-    title_->setAlignment(Qt::AlignCenter);
-    detail_->setAlignment(Qt::AlignCenter);
-    // One line: a wrapped label inside a centred card is sized too short for its last line.
-    detail_->setWordWrap(false);
-    cardLayout_->setContentsMargins(28, 22, 28, 22);
-    cardLayout_->setSpacing(12);
-    cardLayout_->addWidget(title_);
-    cardLayout_->addWidget(detail_);
+    cardLayout_ = &BuildResultCard(*this, *card_, *title_, *detail_);
     cardLayout_->addWidget(continueSlot_, 0, Qt::AlignHCenter);
     continueSlot_->setFixedSize(0, 0);
     continueSlot_->installEventFilter(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch(1);
-    layout->addWidget(card_, 0, Qt::AlignCenter);
-    layout->addStretch(1);
     setAccessibleName(tr("Result"));
     // Taps go through to the board (the game controller hears the first one after the end);
     // the page's Continue control is not a child of the panel, so it stays clickable.

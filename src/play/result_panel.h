@@ -50,7 +50,7 @@ class ResultPanel : public QFrame {
     QFrame* card_;
     QLabel* title_;
     QLabel* detail_;
-    QVBoxLayout* cardLayout_;
+    QVBoxLayout* cardLayout_ = nullptr;
     QWidget* continueSlot_;
     QPointer<QWidget> continue_;
 };
