@@ -6,13 +6,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
-#include <QSet>
 #include <QTextBrowser>
 
 #include "app_harness.h"
 #include "platform/ads/interstitial_widget.h"
 #include "play_helpers.h"
 #include "progress/achievements_page_controller.h"
+#include "support/image_colours.h"
 
 namespace quorvane {
 namespace {
@@ -25,14 +25,7 @@ void Render(AppHarness& app, const char* name, bool frameFirst = true) {
     const QImage image = app.window->grab().toImage();
     const QString path = QStringLiteral(QUORVANE_SCREENSHOT_DIR "/page_") + name + ".png";
     ASSERT_TRUE(image.save(path)) << path.toStdString();
-    // A page that drew nothing would show a handful of colours at most.
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4) {
-            colours.insert(image.pixel(x, y));
-        }
-    }
-    EXPECT_GT(colours.size(), 50) << name << " looks empty";
+    EXPECT_GT(testing::DistinctColours(image), 50) << name << " looks empty";
 }
 
 TEST(PageRenderTest, EveryPage) {

@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include "online/online_game_page.h"
 #include "play/board.h"
 #include "support/frame_harness.h"
+#include "support/image_colours.h"
 
 namespace quorvane {
 namespace {
@@ -56,13 +56,7 @@ struct Scene {
         const QString path =
             QStringLiteral(QUORVANE_SCREENSHOT_DIR "/online_game_") + name + ".png";
         ASSERT_TRUE(image.save(path)) << path.toStdString();
-        QSet<QRgb> colours;
-        for (int y = 0; y < image.height(); y += 4) {
-            for (int x = 0; x < image.width(); x += 4) {
-                colours.insert(image.pixel(x, y));
-            }
-        }
-        EXPECT_GT(colours.size(), 50) << name << " looks empty";
+        EXPECT_GT(testing::DistinctColours(image), 50) << name << " looks empty";
     }
 
     FrameHarness frames;

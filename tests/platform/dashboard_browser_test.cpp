@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -15,6 +14,7 @@
 #include "platform/analytics/sqlite_analytics_service.h"
 #include "platform/main_thread_queue.h"
 #include "platform/memory_settings_store.h"
+#include "support/image_colours.h"
 
 namespace quorvane {
 namespace {
@@ -69,14 +69,7 @@ TEST(DashboardBrowserTest, ChromiumRendersTheDashboard) {
     const QImage image(screenshot);
     ASSERT_FALSE(image.isNull()) << browser.readAllStandardError().toStdString();
     EXPECT_EQ(image.size(), QSize(900, 1100));
-    // A rendered page has its background, text and rules: many colours, not one blank fill.
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4) {
-            colours.insert(image.pixel(x, y));
-        }
-    }
-    EXPECT_GT(colours.size(), 20);
+    EXPECT_GT(testing::DistinctColours(image), 20);
     EXPECT_EQ(image.pixel(5, 5), qRgb(0xf7, 0xf5, 0xf0));  // the page's own background
 }
 
