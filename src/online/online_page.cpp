@@ -1,6 +1,8 @@
 #include "online/online_page.h"
 
+#include <QHideEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -218,8 +220,13 @@ bool OnlinePage::ResumeSavedGame() {
     return true;
 }
 
+// Minimising and restoring the window shows and hides the page "spontaneously": that is no
+// leaving and coming back, and must not cost a game in play.
 void OnlinePage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
     // The first time the lobby connects by itself, as it starts.
     if (shownBefore_) {
         controller_->Connect();
@@ -229,7 +236,9 @@ void OnlinePage::showEvent(QShowEvent* event) {
 
 void OnlinePage::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    client_->Disconnect();
+    if (!event->spontaneous()) {
+        client_->Disconnect();
+    }
 }
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,6 +169,19 @@ TEST_F(OnlineMatchTest, TwoPlayersPlayAGameToTheEndByTapsAndContinueLeadsBackToT
     frames.Advance(0.5);
     EXPECT_TRUE(bob.page.IsShowingGame());
     EXPECT_EQ(bob.stats.finished(), 1);
+}
+
+TEST_F(OnlineMatchTest, MinimisingTheWindowMidGameKeepsTheGame) {
+    Play(alice, "e2", "e4");
+    OnlineGame* game = alice.page.game();
+    alice.page.showMinimized();
+    QApplication::processEvents();
+    alice.page.showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(alice.page.client().InRoom());
+    EXPECT_EQ(alice.page.game(), game);
+    Play(bob, "d7", "d5");
+    EXPECT_TRUE(alice.page.IsShowingGame());
 }
 
 TEST_F(OnlineMatchTest, AnApplicationStoppedMidGameGetsBackToItsSeat) {
