@@ -285,5 +285,38 @@ TEST(MultiplayerScaleTest, TwoProcessesOnOneRedisShareTheirRooms) {
     EXPECT_EQ(dup.Code(dup.createFailed), 4220);
 }
 
+TEST(MultiplayerScaleTest, ASeatIsTakenUpAgainThroughEitherProcess) {
+    RedisProcess redis;
+    ASSERT_TRUE(redis.IsRunning());
+    RoomServerProcess east({.redisUrl = redis.Url()}), west({.redisUrl = redis.Url()});
+    ASSERT_TRUE(east.IsRunning()) << east.Output().toStdString();
+    ASSERT_TRUE(west.IsRunning()) << west.Output().toStdString();
+    Player creator(east.Url(), "c1"), guest(west.Url(), "g1");
+    ASSERT_TRUE(creator.Connect());
+    ASSERT_TRUE(creator.Create("again1", true));
+    ASSERT_TRUE(guest.Connect());
+    ASSERT_TRUE(guest.client.JoinRoom("again1"));
+    ASSERT_TRUE(WaitUntil([&] { return guest.Settled(); }));
+    ASSERT_EQ(guest.joined.count(), 1);
+
+    // The room lives in one of the two processes: coming back through each in turn reaches it
+    // at least once through the process that does not hold it.
+    QString token = guest.client.ReconnectionToken();
+    ASSERT_TRUE(guest.client.LeaveRoom(true));
+    for (const RoomServerProcess* through : {&east, &west}) {
+        SCOPED_TRACE(through->Url().toString().toStdString());
+        ASSERT_TRUE(WaitUntil([&] { return creator.client.PlayerCount() == 1; }));
+        Player restarted(through->Url(), "g1");
+        ASSERT_TRUE(restarted.client.RejoinRoom(token));
+        ASSERT_TRUE(WaitUntil([&] { return restarted.Settled(); }));
+        ASSERT_EQ(restarted.joined.count(), 1)
+            << restarted.joinFailed.value(0).value(1).toString().toStdString();
+        EXPECT_EQ(restarted.client.RoomName(), "again1");
+        ASSERT_TRUE(WaitUntil([&] { return creator.client.PlayerCount() == 2; }));
+        token = restarted.client.ReconnectionToken();
+        ASSERT_TRUE(restarted.client.LeaveRoom(true));
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::multiplayer
