@@ -9,34 +9,6 @@
 namespace quorvane {
 namespace {
 
-using online::Colour;
-
-OnlineGame::Reason ReasonOf(const QString& text) {
-    using R = OnlineGame::Reason;
-    static const std::pair<const char*, R> kReasons[] = {
-        {"elimination", R::ELIMINATION}, {"last_rank", R::LAST_RANK},
-        {"no_moves", R::NO_MOVES},       {"neither_can_move", R::NEITHER_CAN_MOVE},
-        {"resignation", R::RESIGNATION}, {"agreement", R::AGREEMENT},
-        {"time", R::TIME},               {"abandonment", R::ABANDONMENT},
-    };
-    for (const auto& [name, reason] : kReasons) {
-        if (text == name) {
-            return reason;
-        }
-    }
-    return R::NONE;
-}
-
-OnlineGame::Result ResultOf(const QString& text) {
-    if (text == "1-0") {
-        return OnlineGame::Result::WHITE_WINS;
-    }
-    if (text == "0-1") {
-        return OnlineGame::Result::BLACK_WINS;
-    }
-    return OnlineGame::Result::DRAW;
-}
-
 // The legal move of the side to move that `text` names, if any.
 std::optional<Move> FindLegalMove(const Engine& engine, const QString& text) {
     const BoardState& position = engine.GetBoardState();
@@ -173,8 +145,8 @@ void OnlineGame::ApplyOver(const online::OverMessage& over) {
         (*running_ == Side::WHITE ? whiteMs_ : blackMs_) = RemainingMs(*running_);
         running_.reset();
     }
-    result_ = ResultOf(over.result);
-    reason_ = ReasonOf(over.reason);
+    result_ = over.result;
+    reason_ = over.reason;
     phase_ = Phase::OVER;
     moveInFlight_ = false;
     drawOfferBy_.reset();

@@ -30,20 +30,8 @@ class OnlineGame : public QObject {
   public:
     using Side = online::Colour;
     enum class Phase { WAITING, PLAYING, OVER };
-    // How the game ended; the first four are the board's, the rest the players' or the clock's.
-    enum class Reason {
-        NONE,
-        ELIMINATION,
-        LAST_RANK,
-        NO_MOVES,
-        NEITHER_CAN_MOVE,
-        RESIGNATION,
-        AGREEMENT,
-        TIME,
-        ABANDONMENT,
-    };
-    // The server's "1-0", "0-1", "1/2-1/2".
-    enum class Result { NONE, WHITE_WINS, BLACK_WINS, DRAW };
+    using Reason = online::Reason;
+    using Result = online::Result;
 
     // Sends one room message; false when it could not be sent.
     using Sender = std::function<bool(const QString& type, const QVariantMap& payload)>;
@@ -70,6 +58,12 @@ class OnlineGame : public QObject {
     [[nodiscard]] bool IsYourTurn() const { return InPlay() && turn() == you_; }
     [[nodiscard]] const QString& whiteNick() const { return whiteNick_; }
     [[nodiscard]] const QString& blackNick() const { return blackNick_; }
+    [[nodiscard]] const QString& NickOf(Side side) const {
+        return side == Side::WHITE ? whiteNick_ : blackNick_;
+    }
+    [[nodiscard]] static Side Opponent(Side side) {
+        return side == Side::WHITE ? Side::BLACK : Side::WHITE;
+    }
     [[nodiscard]] const std::vector<Move>& moves() const { return moves_; }
     // The position after the announced moves; read-only for views.
     [[nodiscard]] const Engine& engine() const { return engine_; }

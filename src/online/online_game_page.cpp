@@ -24,23 +24,18 @@ using Phase = OnlineGame::Phase;
 
 constexpr qint64 kTenthsBelowMs = 20000;
 
-Side Other(Side side) {
-    return side == Side::WHITE ? Side::BLACK : Side::WHITE;
-}
-
 QString Caption(const OnlineGame& game, Side side) {
-    const QString& nick = side == Side::WHITE ? game.whiteNick() : game.blackNick();
-    return QObject::tr("%1 (%2)").arg(nick, OnlineGame::SideName(side));
+    return QObject::tr("%1 (%2)").arg(game.NickOf(side), OnlineGame::SideName(side));
 }
 
-// A style property that the page's style sheet reads; the label is repolished only on change.
-void SetStyleFlag(QLabel& label, const char* name, bool on) {
-    if (label.property(name).toBool() == on) {
+// A style property that the page's style sheet reads; the widget is repolished only on change.
+void SetStyleFlag(QWidget& widget, const char* name, bool on) {
+    if (widget.property(name).toBool() == on) {
         return;
     }
-    label.setProperty(name, on);
-    label.style()->unpolish(&label);
-    label.style()->polish(&label);
+    widget.setProperty(name, on);
+    widget.style()->unpolish(&widget);
+    widget.style()->polish(&widget);
 }
 
 // Clocks on paper like the move list; the running one in the board's gold, low time in red.
@@ -300,12 +295,13 @@ QString OnlineGamePage::OpponentNick() const {
     if (!game_) {
         return {};
     }
-    return game_->you() == Side::WHITE ? game_->blackNick() : game_->whiteNick();
+    return game_->NickOf(OnlineGame::Opponent(game_->you()));
 }
 
 void OnlineGamePage::ShowCaptions() {
     const bool seated = game_ && game_->phase() != Phase::WAITING;
-    opponentCaption_->setText(seated ? Caption(*game_, Other(game_->you())) : QString());
+    opponentCaption_->setText(seated ? Caption(*game_, OnlineGame::Opponent(game_->you()))
+                                     : QString());
     yourCaption_->setText(seated ? Caption(*game_, game_->you()) : QString());
     opponentClock_->setAccessibleName(tr("Clock of %1").arg(OpponentNick()));
     yourClock_->setAccessibleName(tr("Your clock"));
@@ -327,7 +323,7 @@ void OnlineGamePage::ShowClocks() {
         SetStyleFlag(label, "running", game_->phase() == Phase::PLAYING && game_->turn() == side);
         SetStyleFlag(label, "low", left < kTenthsBelowMs);
     };
-    show(*opponentClock_, Other(game_->you()));
+    show(*opponentClock_, OnlineGame::Opponent(game_->you()));
     show(*yourClock_, game_->you());
 }
 
@@ -348,20 +344,14 @@ void OnlineGamePage::ShowControls() {
     offerDraw_->setText(text);
     offerDraw_->setAccessibleName(text);
     offerDraw_->setEnabled(!(offer && *offer == game_->you()));
-    const bool accept = offer && *offer != game_->you();
-    if (offerDraw_->property("accept").toBool() != accept) {
-        offerDraw_->setProperty("accept", accept);
-        offerDraw_->style()->unpolish(offerDraw_);
-        offerDraw_->style()->polish(offerDraw_);
-    }
+    SetStyleFlag(*offerDraw_, "accept", offer && *offer != game_->you());
 }
 
 QString OnlineGamePage::TurnText() const {
     if (game_->IsYourTurn()) {
         return tr("Your move");
     }
-    const QString& mover = game_->turn() == Side::WHITE ? game_->whiteNick() : game_->blackNick();
-    return tr("%1 to move").arg(mover);
+    return tr("%1 to move").arg(game_->NickOf(game_->turn()));
 }
 
 void OnlineGamePage::ShowStatus() {

@@ -4,6 +4,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <limits>
+#include <utility>
 
 namespace quorvane::online {
 namespace {
@@ -68,7 +69,41 @@ std::optional<QStringList> MoveTexts(const QVariant& value) {
     return moves;
 }
 
+// One name each, as the protocol writes them; NONE has none.
+constexpr std::pair<Reason, const char*> kReasonNames[] = {
+    {Reason::ELIMINATION, "elimination"},
+    {Reason::LAST_RANK, "last_rank"},
+    {Reason::NO_MOVES, "no_moves"},
+    {Reason::NEITHER_CAN_MOVE, "neither_can_move"},
+    {Reason::RESIGNATION, "resignation"},
+    {Reason::AGREEMENT, "agreement"},
+    {Reason::TIME, "time"},
+    {Reason::ABANDONMENT, "abandonment"},
+};
+
+constexpr std::pair<Result, const char*> kResultNames[] = {
+    {Result::WHITE_WINS, "1-0"}, {Result::BLACK_WINS, "0-1"}, {Result::DRAW, "1/2-1/2"}};
+
+template <class Enum, std::size_t N>
+std::optional<Enum> Named(const std::pair<Enum, const char*> (&names)[N], const QString& text) {
+    for (const auto& [value, name] : names) {
+        if (text == QLatin1String(name)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+QString ReasonName(Reason reason) {
+    for (const auto& [value, name] : kReasonNames) {
+        if (value == reason) {
+            return QString::fromLatin1(name);
+        }
+    }
+    return {};
+}
 
 bool IsMoveText(const QString& text) {
     static const QRegularExpression kMove("^[a-h][1-8][a-h][1-8]$");
@@ -119,8 +154,13 @@ std::optional<StartMessage> ParseStart(const QVariant& payload) {
         return std::nullopt;
     }
     bool ok = true;
-    StartMessage start{*white, *black, *you, *moves, ColourOrNull(map, "turn", ok),
-                       std::nullopt, ColourOrNull(map, "drawOffer", ok)};
+    StartMessage start{*white,
+                       *black,
+                       *you,
+                       *moves,
+                       ColourOrNull(map, "turn", ok),
+                       std::nullopt,
+                       ColourOrNull(map, "drawOffer", ok)};
     bool clockOk = false;
     start.clock = ParseClock(map.value("clock"), clockOk);
     return ok && clockOk ? std::optional<StartMessage>(start) : std::nullopt;
@@ -140,13 +180,10 @@ std::optional<MovedMessage> ParseMoved(const QVariant& payload) {
 }
 
 std::optional<OverMessage> ParseOver(const QVariant& payload) {
-    static const QStringList kResults{"1-0", "0-1", "1/2-1/2"};
-    static const QStringList kReasons{"elimination", "last_rank",  "no_moves", "neither_can_move",
-                                      "resignation", "agreement", "time",     "abandonment"};
     const QVariantMap map = payload.toMap();
-    const auto result = Text(map, "result");
-    const auto reason = Text(map, "reason");
-    if (!result || !reason || !kResults.contains(*result) || !kReasons.contains(*reason)) {
+    const auto result = Named(kResultNames, Text(map, "result").value_or(QString()));
+    const auto reason = Named(kReasonNames, Text(map, "reason").value_or(QString()));
+    if (!result || !reason) {
         return std::nullopt;
     }
     return OverMessage{*result, *reason};

@@ -14,6 +14,21 @@ namespace quorvane::online {
 
 enum class Colour { WHITE, BLACK };
 
+// The server's "1-0", "0-1", "1/2-1/2".
+enum class Result { NONE, WHITE_WINS, BLACK_WINS, DRAW };
+// How a game ended; the first four are the board's, the rest the players' or the clock's.
+enum class Reason {
+    NONE,
+    ELIMINATION,
+    LAST_RANK,
+    NO_MOVES,
+    NEITHER_CAN_MOVE,
+    RESIGNATION,
+    AGREEMENT,
+    TIME,
+    ABANDONMENT,
+};
+
 struct ClockReading {
     qint64 whiteMs = 0;
     qint64 blackMs = 0;
@@ -38,8 +53,8 @@ struct MovedMessage {
 };
 
 struct OverMessage {
-    QString result;  // "1-0", "0-1" or "1/2-1/2"
-    QString reason;  // "elimination", ..., "abandonment"
+    Result result = Result::NONE;
+    Reason reason = Reason::NONE;
 };
 
 struct PresenceMessage {
@@ -58,6 +73,9 @@ struct PresenceMessage {
 [[nodiscard]] std::optional<PresenceMessage> ParsePresence(const QVariant& payload);
 [[nodiscard]] std::optional<Colour> ParseDrawOffered(const QVariant& payload);
 [[nodiscard]] std::optional<QString> ParseRefused(const QVariant& payload);
+
+// The protocol's name of a reason ("elimination", ..., "abandonment"); "" for NONE.
+[[nodiscard]] QString ReasonName(Reason reason);
 
 // "e2e4": two squares a1..h8; anything else is not a move text.
 [[nodiscard]] bool IsMoveText(const QString& text);

@@ -38,40 +38,19 @@ void OnlineResultRecorder::Record(OnlineGame& game) {
 int OnlineResultRecorder::BoardResult(OnlineGame::Result result) {
     switch (result) {
         case OnlineGame::Result::WHITE_WINS:
-            return 1;
+            return Engine::RESULT_WHITE_WINS;
         case OnlineGame::Result::BLACK_WINS:
-            return -1;
+            return Engine::RESULT_BLACK_WINS;
         case OnlineGame::Result::DRAW:
-            return 2;
+            return Engine::RESULT_DRAWN;
         case OnlineGame::Result::NONE:
             break;
     }
-    return 0;
+    return Engine::RESULT_GAME_NOT_OVER;
 }
 
 QString OnlineResultRecorder::MethodName(OnlineGame::Reason reason) {
-    using R = OnlineGame::Reason;
-    switch (reason) {
-        case R::ELIMINATION:
-            return QStringLiteral("elimination");
-        case R::LAST_RANK:
-            return QStringLiteral("last_rank");
-        case R::NO_MOVES:
-            return QStringLiteral("no_moves");
-        case R::NEITHER_CAN_MOVE:
-            return QStringLiteral("neither_can_move");
-        case R::RESIGNATION:
-            return QStringLiteral("resignation");
-        case R::AGREEMENT:
-            return QStringLiteral("agreement");
-        case R::TIME:
-            return QStringLiteral("time");
-        case R::ABANDONMENT:
-            return QStringLiteral("abandonment");
-        case R::NONE:
-            break;
-    }
-    return {};
+    return online::ReasonName(reason);
 }
 
 }  // namespace quorvane

@@ -3,17 +3,16 @@
 #include <QDateTime>
 
 #include "platform/log.h"
+#include "platform/multiplayer/seat_reservation.h"
 #include "platform/settings_store.h"
 
 namespace quorvane {
 namespace {
 
-// The room id in front of the token's only colon; empty when there is none.
+// The room id in front of the token's only colon; empty when the token is not of that form.
 QString RoomOfToken(const QString& token) {
-    const qsizetype colon = token.indexOf(':');
-    const bool wellFormed =
-        colon > 0 && colon < token.size() - 1 && token.indexOf(':', colon + 1) < 0;
-    return wellFormed ? token.left(colon) : QString();
+    const auto parts = multiplayer::SplitReconnectionToken(token);
+    return parts ? parts->roomId : QString();
 }
 
 }  // namespace

@@ -29,15 +29,6 @@ constexpr qint64 SEAT_NOTICE_PATIENCE_MS = 15000;
 constexpr int FIRST_RETRY_MS = 200;
 constexpr int LONGEST_RETRY_MS = 2000;
 
-// "roomId:token" split at its colon; nullopt unless both parts are there.
-std::optional<std::pair<QString, QString>> SplitReconnectionToken(const QString& text) {
-    const qsizetype colon = text.indexOf(':');
-    if (colon <= 0 || colon == text.size() - 1 || text.indexOf(':', colon + 1) >= 0) {
-        return std::nullopt;
-    }
-    return std::pair{text.left(colon), text.mid(colon + 1)};
-}
-
 DisconnectCause CauseOfRefusal(std::int64_t code) {
     if (code == SERVERS_FULL) {
         return DisconnectCause::MAX_CCU_REACHED;
@@ -137,28 +128,34 @@ void MultiplayerClient::LoseConnection(DisconnectCause cause) {
         return;
     }
     // The game in the room goes on over its own socket.
-    ++lobbyGeneration_;
-    if (lobby_) {
-        lobby_->disconnect(this);
-        lobby_->Retire(true);
-        lobby_ = nullptr;
-    }
-    state_ = State::DISCONNECTED;
+    CloseLobby();
     lostLobbyCause_ = cause;
 }
 
 void MultiplayerClient::Disconnect() {
-    ++lobbyGeneration_;
     lostLobbyCause_.reset();
     if (roomState_ != RoomState::NONE) {
         RetireRoom(false);
     }
+    CloseLobby();
+}
+
+void MultiplayerClient::CloseLobby() {
+    ++lobbyGeneration_;
     if (lobby_) {
         lobby_->disconnect(this);
         lobby_->Retire(true);
         lobby_ = nullptr;
     }
     state_ = State::DISCONNECTED;
+}
+
+void MultiplayerClient::CloseRoomSocket(bool forGood) {
+    if (room_) {
+        room_->disconnect(this);
+        room_->Retire(forGood);
+        room_ = nullptr;
+    }
 }
 
 QJsonObject MultiplayerClient::IdentityOptions() const {
@@ -222,8 +219,8 @@ bool MultiplayerClient::RejoinRoom(const QString& reconnectionToken) {
     }
     roomState_ = RoomState::REQUESTED;
     roomRequest_ = RoomRequest::REJOIN;
-    roomName_ = parts->first;
-    roomToken_ = parts->second;
+    roomName_ = parts->roomId;
+    roomToken_ = parts->token;
     const std::uint64_t generation = ++roomGeneration_;
     PostReconnect([this, generation](const Answer& answer) {
         if (generation == roomGeneration_) {
@@ -333,11 +330,7 @@ void MultiplayerClient::OnRoomClosed(bool consented) {
 
 void MultiplayerClient::BeginReconnecting() {
     roomState_ = RoomState::RECONNECTING;
-    if (room_) {
-        room_->disconnect(this);
-        room_->Retire(false);
-        room_ = nullptr;
-    }
+    CloseRoomSocket(false);
     reconnectDeadline_.setRemainingTime(RoomOptions::SERVER_PLAYER_TTL_MS);
     sinceRoomLost_.start();
     reconnectAttempts_ = 0;
@@ -373,11 +366,7 @@ void MultiplayerClient::OnReconnectAnswer(const Answer& answer) {
 }
 
 void MultiplayerClient::RetryReconnect() {
-    if (room_) {
-        room_->disconnect(this);
-        room_->Retire(false);
-        room_ = nullptr;
-    }
+    CloseRoomSocket(false);
     const int delay = std::min(LONGEST_RETRY_MS, FIRST_RETRY_MS << std::min(reconnectAttempts_, 4));
     if (reconnectDeadline_.remainingTime() <= delay) {
         GiveUpRoom(false);
@@ -462,11 +451,7 @@ bool MultiplayerClient::SendRoomMessage(const QString& type, const QVariantMap& 
 void MultiplayerClient::RetireRoom(bool forGood) {
     ++roomGeneration_;
     reconnectTimer_.stop();
-    if (room_) {
-        room_->disconnect(this);
-        room_->Retire(forGood);
-        room_ = nullptr;
-    }
+    CloseRoomSocket(forGood);
     ForgetRoom();
 }
 

@@ -123,6 +123,10 @@ class MultiplayerClient : public QObject {
     void OnLobbyAnswer(const Answer& answer);
     void OnLobbyClosed(int closeCode);
     void LoseConnection(DisconnectCause cause);
+    // Drops the lobby's socket (answers still on their way are ignored).
+    void CloseLobby();
+    // Drops the room's socket; the room's state stays for the caller to decide.
+    void CloseRoomSocket(bool forGood);
 
     bool BeginRoomRequest(RoomRequest request, const QString& roomName, const QString& method,
                           const QString& target, QJsonObject options);

@@ -81,4 +81,12 @@ std::variant<SeatReservation, MatchmakeError> ParseMatchmakeAnswer(const QByteAr
                            room.value("publicAddress").toString(), QString()};
 }
 
+std::optional<ReconnectionTokenParts> SplitReconnectionToken(const QString& text) {
+    const qsizetype colon = text.indexOf(':');
+    if (colon <= 0 || colon == text.size() - 1 || text.indexOf(':', colon + 1) >= 0) {
+        return std::nullopt;
+    }
+    return ReconnectionTokenParts{text.left(colon), text.mid(colon + 1)};
+}
+
 }  // namespace quorvane::multiplayer

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 namespace quorvane::multiplayer {
@@ -45,6 +46,14 @@ inline constexpr std::int64_t CLIENT_INVALID_ANSWER = -2;
 // (and &reconnectionToken=... for a seat held before) where the base is the reservation's
 // public address when it names one.
 [[nodiscard]] QUrl RoomSocketUrl(const QUrl& serverUrl, const SeatReservation& seat);
+
+// A seat's reconnection token as the client hands it out, "roomId:token", split at its only
+// colon; nothing unless both parts are there.
+struct ReconnectionTokenParts {
+    QString roomId;
+    QString token;
+};
+[[nodiscard]] std::optional<ReconnectionTokenParts> SplitReconnectionToken(const QString& text);
 
 [[nodiscard]] std::variant<SeatReservation, MatchmakeError> ParseMatchmakeAnswer(
     const QByteArray& body);
