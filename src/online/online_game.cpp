@@ -145,6 +145,10 @@ void OnlineGame::ApplyOver(const online::OverMessage& over) {
         (*running_ == Side::WHITE ? whiteMs_ : blackMs_) = RemainingMs(*running_);
         running_.reset();
     }
+    // Our count-down trails the server's by the message's way here: a flag that fell is at 0.
+    if (over.reason == Reason::TIME) {
+        (over.result == Result::WHITE_WINS ? blackMs_ : whiteMs_) = 0;
+    }
     result_ = over.result;
     reason_ = over.reason;
     phase_ = Phase::OVER;

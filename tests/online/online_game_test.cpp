@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/log.h"
 #include "online_seat.h"
+#include "platform/log.h"
 #include "platform/manual_clock.h"
 
 namespace quorvane {
@@ -26,18 +26,23 @@ QVariantMap Start(const QString& you, const QStringList& moves = {},
     for (const QString& m : moves) {
         list.append(m);
     }
-    return {{"white", "alice"}, {"black", "bob"}, {"you", you},    {"moves", list},
-            {"turn", moves.size() % 2 == 0 ? "white" : "black"},   {"clock", clock},
+    return {{"white", "alice"},
+            {"black", "bob"},
+            {"you", you},
+            {"moves", list},
+            {"turn", moves.size() % 2 == 0 ? "white" : "black"},
+            {"clock", clock},
             {"drawOffer", QVariant()}};
 }
 
 struct OnlineGameTest : ::testing::Test {
     OnlineGameTest()
-        : game([this](const QString& type, const QVariantMap& payload) {
-                   sent.emplace_back(type, payload);
-                   return true;
-               },
-               clock) {}
+        : game(
+              [this](const QString& type, const QVariantMap& payload) {
+                  sent.emplace_back(type, payload);
+                  return true;
+              },
+              clock) {}
 
     Move LegalMoveFrom(const char* from, const char* to) {
         const int f = BitBoardUtils::GetSquareNumber(from);
@@ -107,14 +112,16 @@ TEST_F(OnlineGameTest, MessagesThatDoNotFitAreIgnored) {
     game.Receive("start", Start("black", {"e2e4"}));
     ASSERT_EQ(game.moves().size(), 1u);
     const std::vector<std::pair<const char*, QVariant>> bad = {
-        {"moved", QVariantMap{{"move", "e7e4"}, {"turn", "white"}}},   // illegal for Black
-        {"moved", QVariantMap{{"move", "e2e4"}}},                       // White's, out of turn
-        {"moved", QVariantMap{{"move", 42}}},                           // not a text
-        {"moved", QVariantMap{{"move", "e7e5"}, {"clock", "soon"}}},    // clock of no shape
-        {"moved", QVariantMap{{"move", "e7e5"}, {"turn", "green"}}},    // no such side
-        {"moved", QVariant("e7e5")},                                    // not a map
-        {"start", QVariantMap{{"white", "x"}, {"black", "y"}, {"you", "white"},
-                              {"moves", QVariantList{"e2e5"}}}},        // an impossible game
+        {"moved", QVariantMap{{"move", "e7e4"}, {"turn", "white"}}},  // illegal for Black
+        {"moved", QVariantMap{{"move", "e2e4"}}},                     // White's, out of turn
+        {"moved", QVariantMap{{"move", 42}}},                         // not a text
+        {"moved", QVariantMap{{"move", "e7e5"}, {"clock", "soon"}}},  // clock of no shape
+        {"moved", QVariantMap{{"move", "e7e5"}, {"turn", "green"}}},  // no such side
+        {"moved", QVariant("e7e5")},                                  // not a map
+        {"start", QVariantMap{{"white", "x"},
+                              {"black", "y"},
+                              {"you", "white"},
+                              {"moves", QVariantList{"e2e5"}}}},  // an impossible game
         {"over", QVariantMap{{"result", "2-0"}, {"reason", "time"}}},
         {"over", QVariantMap{{"result", "1-0"}, {"reason", "boredom"}}},
         {"draw_offered", QVariantMap{{"by", 1}}},
@@ -154,6 +161,17 @@ TEST_F(OnlineGameTest, TheRunningClockCountsDownFromTheServersLastWord) {
     clock.Advance(10);
     EXPECT_EQ(game.RemainingMs(Side::BLACK), 0);
     EXPECT_EQ(game.RemainingMs(Side::WHITE), 300500);
+}
+
+TEST_F(OnlineGameTest, AFlagFallShowsTheLosersClockAtZeroThoughOurCountTrailsTheServers) {
+    game.Receive("start", Start("white", {}, Clock(300000, 1000, QVariant())));
+    game.Receive(
+        "moved",
+        QVariantMap{{"move", "e2e4"}, {"turn", "black"}, {"clock", Clock(300000, 1000, "black")}});
+    clock.Advance(0.995);  // the server's second is over; ours not quite, yet
+    game.Receive("over", QVariantMap{{"result", "1-0"}, {"reason", "time"}});
+    EXPECT_EQ(game.RemainingMs(Side::BLACK), 0);
+    EXPECT_EQ(game.RemainingMs(Side::WHITE), 300000);
 }
 
 TEST_F(OnlineGameTest, DrawOffersStandUntilTheNextMove) {
